@@ -1,0 +1,21 @@
+// The whole public interface of the Vantrelo core library.
+#pragma once
+
+#include "vantrelo/numeric.h"
+#include "vantrelo/model.h"
+#include "vantrelo/embedded.h"
+#include "vantrelo/json.h"
+#include "vantrelo/project_file.h"
+#include "vantrelo/sample.h"
+#include "vantrelo/templates.h"
+#include "vantrelo/path.h"
+#include "vantrelo/raster.h"
+#include "vantrelo/artwork.h"
+#include "vantrelo/fonts.h"
+#include "vantrelo/text.h"
+#include "vantrelo/lettering.h"
+#include "vantrelo/photo.h"
+#include "vantrelo/filters.h"
+#include "vantrelo/render.h"
+#include "vantrelo/previews.h"
+#include "vantrelo/export.h"

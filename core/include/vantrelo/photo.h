@@ -1,0 +1,5 @@
+#pragma once
+
+#include "vantrelo/model.h"
+
+namespace vantrelo {}  // namespace vantrelo
