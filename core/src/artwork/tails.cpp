@@ -62,6 +62,9 @@ std::optional<TailAxis> tail_axis(const ComicBalloonTail& tail, double w, double
     axis.half_base = std::clamp(tail.width, 0.08, 0.6) * std::min(w, h) * 0.5;
     axis.bend = std::clamp(tail.bend, -1.0, 1.0);
     axis.centre = {w / 2, h / 2};
+    // A NaN width or bend would leave some styles half-built (dots clamp their radius
+    // back to finite values): no style draws from an unusable setting.
+    if (!std::isfinite(axis.half_base) || !std::isfinite(axis.bend)) return std::nullopt;
     return axis;
 }
 
