@@ -11,6 +11,7 @@
 #include "vantrelo/path.h"
 #include "vantrelo/raster.h"
 #include "vantrelo/artwork.h"
+#include "vantrelo/font_paths.h"
 #include "vantrelo/fonts.h"
 #include "vantrelo/text.h"
 #include "vantrelo/lettering.h"
