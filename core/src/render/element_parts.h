@@ -1,0 +1,41 @@
+// The pieces of an element that come from other units: photo pixels, text
+// blocks and display lettering. Kept apart from the shape drawing so that the
+// renderer's own steps can be exercised on their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "vantrelo/model.h"
+#include "vantrelo/path.h"
+#include "vantrelo/raster.h"
+
+namespace vantrelo {
+
+class RenderFonts;
+
+namespace render_detail {
+
+// The element's photo or SVG bytes decoded (SVG into box_width x box_height)
+// and, when `process` is set, run through the photo pipeline with the
+// element's settings; else only converted to RGBA. Nothing when they do not decode.
+std::optional<RgbaImage> element_photo_pixels(const ComicElement& element, std::uint32_t box_width,
+                                              std::uint32_t box_height, bool process);
+
+// A frame after the renderer's clamps, in page points.
+struct ElementBox {
+    float x = 0, y = 0, w = 1, h = 1;
+    float cx = 0, cy = 0;
+    float op = 1;
+};
+
+// The text block of a balloon or caption inside the insets (fractions of the frame).
+void draw_element_text(Pixmap& pixmap, const ComicElement& element, const RenderFonts& fonts, float scale,
+                       const ElementBox& box, float inset_x, float inset_y, float default_size);
+
+// Display lettering drawn by its own unit.
+void draw_element_lettering(Pixmap& pixmap, const ComicElement& element, const RenderFonts& fonts,
+                            const Affine& base);
+
+}  // namespace render_detail
+}  // namespace vantrelo

@@ -1,0 +1,78 @@
+// Placing a processed photo into an element's box: fit or fill, pan and zoom,
+// rotation about the element's centre, clipped to the element's outline.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "render/paint.h"
+#include "vantrelo/numeric.h"
+#include "vantrelo/render.h"
+
+namespace vantrelo {
+
+namespace {
+
+// Straight RGBA to cairo's premultiplied native-endian ARGB32 (integer division).
+std::vector<std::uint32_t> premultiply(const RgbaImage& image) {
+    std::vector<std::uint32_t> out(std::size_t(image.width) * image.height);
+    const std::uint8_t* src = image.pixels.data();
+    for (std::size_t i = 0; i < out.size(); ++i, src += 4) {
+        const std::uint32_t a = src[3];
+        const std::uint32_t r = src[0] * a / 255, g = src[1] * a / 255, b = src[2] * a / 255;
+        out[i] = a << 24 | r << 16 | g << 8 | b;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<ClipMask> make_clip_mask(const Path& path, const Affine& transform) {
+    if (path.empty() || !path.is_finite() || !transform.is_finite() || !transform.inverted())
+        return std::nullopt;
+    return ClipMask{path, transform};
+}
+
+void draw_photo_fitted(Pixmap& pixmap, const RgbaImage& image, float x, float y, float w, float h, bool fit,
+                       float scale, float offset_x, float offset_y, float rotation, float pivot_x,
+                       float pivot_y, const ClipMask* mask) {
+    if (!(w > 0.0f) || !(h > 0.0f) || image.width == 0 || image.height == 0) return;
+    if (image.pixels.size() < std::size_t(image.width) * image.height * 4) return;
+    if (image.width > kMaxRasterSide || image.height > kMaxRasterSide) return;
+    const float iw = float(image.width), ih = float(image.height);
+    float k = fit ? std::fmin(w / iw, h / ih) : std::fmax(w / iw, h / ih);
+    k = k * std::fmax(scale, 0.1f);
+    const float left = x + (w - iw * k) / 2.0f + offset_x;
+    const float top = y + (h - ih * k) / 2.0f + offset_y;
+    Affine placement = Affine::scale(k, k).then(Affine::translate(left, top));
+    if (std::fabs(rotation) > 0.01f)
+        placement = placement.then(Affine::rotate_about(rotation, pivot_x, pivot_y));
+
+    paint::Context ctx(pixmap);
+    if (!ctx.ok()) return;
+    Path outline;
+    outline.add_rect(0, 0, iw, ih);
+    if (!paint::mark_visible(outline, placement, 2.0f, ctx.width(), ctx.height())) return;
+
+    std::vector<std::uint32_t> premultiplied = premultiply(image);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, int(image.width));
+    if (stride != int(image.width) * 4) return;
+    cairo_surface_t* src =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(premultiplied.data()),
+                                            CAIRO_FORMAT_ARGB32, int(image.width), int(image.height), stride);
+    if (cairo_surface_status(src) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = ctx.cr();
+        cairo_save(cr);
+        if (mask) paint::clip_to_path(cr, mask->path, mask->transform);
+        if (paint::set_transform(cr, placement)) {
+            cairo_set_source_surface(cr, src, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, 0, 0, iw, ih);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(src);
+}
+
+}  // namespace vantrelo
