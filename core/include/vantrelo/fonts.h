@@ -87,6 +87,12 @@ class FontFace {
     // Unscaled advance of a character's glyph.
     float char_advance(char32_t c) const { return advance(glyph_id(c)); }
 
+    // The union of all glyph boxes in font units (y up), as the font declares it.
+    struct UnitBox {
+        float x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+    };
+    UnitBox bounds() const { return bounds_; }
+
     // The glyph's outline in font units; nothing for a glyph without one (a space).
     std::optional<GlyphOutline> outline(std::uint32_t glyph) const;
 
@@ -101,6 +107,7 @@ class FontFace {
     std::string name_;
     float ascent_ = 0;
     float descent_ = 0;
+    UnitBox bounds_;
 };
 
 class RenderFonts {

@@ -85,13 +85,19 @@ constexpr float kMaxRasterOffset = 1 << 20;
 // FontFace
 
 FontFace::FontFace(FT_Face face, std::string name)
-    : face_(face), name_(std::move(name)), ascent_(float(face->ascender)), descent_(float(face->descender)) {}
+    : face_(face),
+      name_(std::move(name)),
+      ascent_(float(face->ascender)),
+      descent_(float(face->descender)),
+      bounds_{float(face->bbox.xMin), float(face->bbox.yMin), float(face->bbox.xMax),
+              float(face->bbox.yMax)} {}
 
 FontFace::FontFace(FontFace&& other) noexcept
     : face_(std::exchange(other.face_, nullptr)),
       name_(std::move(other.name_)),
       ascent_(other.ascent_),
-      descent_(other.descent_) {}
+      descent_(other.descent_),
+      bounds_(other.bounds_) {}
 
 FontFace& FontFace::operator=(FontFace&& other) noexcept {
     if (this != &other) {
@@ -100,6 +106,7 @@ FontFace& FontFace::operator=(FontFace&& other) noexcept {
         name_ = std::move(other.name_);
         ascent_ = other.ascent_;
         descent_ = other.descent_;
+        bounds_ = other.bounds_;
     }
     return *this;
 }
