@@ -1,6 +1,7 @@
 // Helpers shared by the renderer's pixel tests.
 #pragma once
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +39,13 @@ inline std::filesystem::path output_dir() {
     std::filesystem::path dir = VANTRELO_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Writes the raster to build/test-output/<name>.png for looking at.
+inline void write_png(const Pixmap& p, const std::string& name) {
+    const std::string path = (output_dir() / (name + ".png")).string();
+    cairo_surface_flush(p.surface());
+    EXPECT_EQ(cairo_surface_write_to_png(p.surface(), path.c_str()), CAIRO_STATUS_SUCCESS) << path;
 }
 
 }  // namespace vantrelo::test

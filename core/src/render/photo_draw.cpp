@@ -66,6 +66,8 @@ void draw_photo_fitted(Pixmap& pixmap, const RgbaImage& image, float x, float y,
         if (paint::set_transform(cr, placement)) {
             cairo_set_source_surface(cr, src, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            // Padding keeps the image's outer pixels opaque; the rectangle gives the edge.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_new_path(cr);
             cairo_rectangle(cr, 0, 0, iw, ih);
             cairo_fill(cr);

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include "render_test_util.h"
+#include "vantrelo/core.h"
+
+using namespace vantrelo;
+using vantrelo::test::near_pixel;
+using vantrelo::test::pm;
+
+namespace {
+
+const RenderFonts& fonts() {
+    static RenderFonts f = load_render_fonts();
+    return f;
+}
+
+ComicElement framed(ElementKind kind, double x, double y, double w, double h) {
+    ComicElement e;
+    e.kind = kind;
+    e.frame = {{x, y}, {w, h}};
+    e.fillHex = "#FF0000";
+    e.strokeHex = "#0000FF";
+    e.strokeWidth = 0;
+    e.cornerRadius = 0;
+    return e;
+}
+
+Pixmap draw(const ComicElement& e, std::uint32_t w = 100, std::uint32_t h = 100, float scale = 1.0f) {
+    Pixmap p = test::blank(w, h);
+    render_element(p, e, Affine::scale(scale, scale), scale, fonts());
+    return p;
+}
+
+bool identical(const Pixmap& a, const Pixmap& b) {
+    return unpremultiply_to_rgba(a) == unpremultiply_to_rgba(b);
+}
+
+bool blank_raster(const Pixmap& p) {
+    for (std::uint8_t v : unpremultiply_to_rgba(p))
+        if (v != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(RoundedRect, CornersAndDegenerateSizes) {
+    const auto plain = rounded_rect_path(0, 0, 10, 10, 0.5f);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->verbs().size(), 5u);  // move, 3 lines, close
+    const auto round = rounded_rect_path(0, 0, 40, 20, 50);
+    ASSERT_TRUE(round);
+    // The radius is limited to half the shorter side: the first point is (10, 0).
+    EXPECT_EQ(round->points().front(), (PointF{10, 0}));
+    const float k = 0.5522848f * 10.0f;
+    EXPECT_EQ(round->points()[2], (PointF{30 + k, 0}));
+    for (float bad : {0.0f, -1.0f, std::nanf(""), INFINITY}) {
+        EXPECT_FALSE(rounded_rect_path(0, 0, bad, 10, 0));
+        EXPECT_FALSE(rounded_rect_path(0, 0, 10, bad, 0));
+    }
+}
+
+TEST(PanelDrawing, FillStrokeAndOpacity) {
+    ComicElement e = framed(ElementKind::Panel, 20, 20, 60, 60);
+    e.strokeWidth = 4;
+    const Pixmap p = draw(e);
+    EXPECT_TRUE(near_pixel(p, 50, 50, {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near_pixel(p, 20, 50, {0, 0, 255, 255}, 0));  // stroke centred on the edge, 2 each side
+    EXPECT_TRUE(near_pixel(p, 18, 50, {0, 0, 255, 255}, 0));
+    EXPECT_EQ(p.pixel(16, 50).a, 0);
+
+    e.opacity = 0.5;
+    EXPECT_TRUE(near_pixel(draw(e), 50, 50, {pm(255, 127), 0, 0, 127}, 0));
+    e.opacity = 1.7;
+    EXPECT_TRUE(identical(draw(e), p));
+    e.opacity = -1;
+    EXPECT_TRUE(blank_raster(draw(e)));
+
+    // The fill colour's own alpha is multiplied by the opacity.
+    ComicElement half = framed(ElementKind::Sticker, 20, 20, 60, 60);
+    half.fillHex = "#00FF0080";
+    half.opacity = 0.5;
+    EXPECT_TRUE(near_pixel(draw(half), 50, 50, {0, pm(255, 64), 0, 64}, 0));
+}
+
+TEST(PanelDrawing, ZeroWidthIsOnePointWide) {
+    ComicElement e = framed(ElementKind::Image, 10, 10, 0, 50);
+    e.fillHex = "#000000";
+    const Pixmap p = draw(e, 80, 250, 4.0f);
+    EXPECT_TRUE(near_pixel(p, 41, 100, {0, 0, 0, 255}, 0));  // 40..44 px
+    EXPECT_EQ(p.pixel(45, 100).a, 0);
+}
+
+TEST(PanelDrawing, RotationThreshold) {
+    ComicElement e = framed(ElementKind::Panel, 100, 100, 800, 800);
+    const Pixmap flat = draw(e, 1000, 1000);
+    e.rotationDegrees = 0.01;
+    EXPECT_TRUE(identical(draw(e, 1000, 1000), flat));
+    e.rotationDegrees = 0.02;
+    EXPECT_FALSE(identical(draw(e, 1000, 1000), flat));
+    // 90 degrees about the centre turns a wide panel upright.
+    ComicElement wide = framed(ElementKind::Panel, 10, 40, 80, 20);
+    wide.rotationDegrees = 90;
+    const Pixmap turned = draw(wide);
+    EXPECT_TRUE(near_pixel(turned, 50, 15, {255, 0, 0, 255}, 0));
+    EXPECT_EQ(turned.pixel(15, 50).a, 0);
+}
+
+TEST(PanelDrawing, FreeformOutline) {
+    ComicElement e = framed(ElementKind::Panel, 0, 0, 100, 100);
+    e.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 0}, {0, 1}};
+    const Pixmap tri = draw(e);
+    EXPECT_TRUE(near_pixel(tri, 20, 20, {255, 0, 0, 255}, 0));
+    EXPECT_EQ(tri.pixel(80, 80).a, 0);
+    e.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 1}};
+    e.artwork = default_artwork();
+    e.artwork->shadow = true;
+    e.strokeWidth = 3;
+    EXPECT_TRUE(blank_raster(draw(e)));
+}
+
+TEST(PanelDrawing, ShadowTurnsWithTheElement) {
+    ComicElement e = framed(ElementKind::Panel, 20, 20, 40, 40);
+    e.fillHex = "#FFFFFF00";  // transparent: only the shadow shows
+    e.artwork = default_artwork();
+    e.artwork->shadow = true;
+    const Pixmap p = draw(e);
+    EXPECT_TRUE(near_pixel(p, 63, 66, {0, 0, 0, 105}, 0));  // offset (5, 7)
+    EXPECT_EQ(p.pixel(22, 22).a, 0);
+    e.rotationDegrees = 90;  // the offset (5, 7) now points to (-7, 5)
+    const Pixmap r = draw(e);
+    EXPECT_TRUE(near_pixel(r, 15, 63, {0, 0, 0, 105}, 0));
+    EXPECT_EQ(r.pixel(63, 66).a, 0);
+}
+
+TEST(PanelDrawing, VerticalGradientFill) {
+    ComicElement e = framed(ElementKind::Panel, 0, 0, 100, 100);
+    e.fillHex = "#000000";
+    e.artwork = default_artwork();
+    e.artwork->gradientEndHex = "#FFFFFF";
+    const Pixmap p = draw(e);
+    EXPECT_NEAR(p.pixel(50, 0).g, 1, 2);
+    EXPECT_NEAR(p.pixel(50, 50).g, 128, 2);
+    EXPECT_NEAR(p.pixel(10, 99).g, 253, 2);
+    EXPECT_EQ(p.pixel(0, 50), p.pixel(99, 50));  // nothing changes across
+}
+
+TEST(FillPatterns, MarksInTheStrokeColour) {
+    struct Case {
+        FillPattern pattern;
+        std::uint32_t x, y;    // a pixel on a mark
+        std::uint32_t gx, gy;  // a pixel between marks
+        std::uint8_t alpha;
+    };
+    const Case cases[] = {
+        {FillPattern::Halftone, 14, 14, 19, 14, 56},    // dots at 10 + 4, rows 11 apart
+        {FillPattern::Halftone, 19, 25, 14, 25, 56},    // odd rows start at 10 + 9.5
+        {FillPattern::Crosshatch, 16, 17, 24, 17, 44},  // on x + y = 34, between x - y = 4 and 18
+        {FillPattern::Paper, 10, 13, 10, 17, 28},       // the first row starts at (10, 13)
+    };
+    for (const Case& c : cases) {
+        ComicElement e = framed(ElementKind::Panel, 10, 10, 80, 80);
+        e.fillHex = "#FFFFFF00";
+        e.strokeHex = "#00FF00";
+        e.fillPattern = c.pattern;
+        const Pixmap p = draw(e);
+        EXPECT_NEAR(p.pixel(c.x, c.y).a, c.alpha, 16) << int(c.pattern) << " at " << c.x << "," << c.y;
+        EXPECT_LE(p.pixel(c.gx, c.gy).a, 2) << int(c.pattern);
+        EXPECT_EQ(p.pixel(5, 5).a, 0) << int(c.pattern);  // clipped to the outline
+        EXPECT_EQ(p.pixel(c.x, c.y).r, 0);
+    }
+}
+
+TEST(FillPatterns, SpeedlinesRadiateFromTheCentre) {
+    ComicElement e = framed(ElementKind::Panel, 0, 0, 100, 100);
+    e.fillHex = "#FFFFFF00";
+    e.strokeHex = "#000000";
+    e.fillPattern = FillPattern::Speedlines;
+    const Pixmap p = draw(e);
+    // Ray 0 runs along +x from 0.14 R (about 20) to the edge; ray 1 starts at 0.28 R.
+    EXPECT_NEAR(p.pixel(80, 50).a, 56, 20);
+    EXPECT_LE(p.pixel(60, 50).a, 2);
+    EXPECT_LE(p.pixel(50, 50).a, 2);
+    e.opacity = -1;
+    EXPECT_TRUE(blank_raster(draw(e)));
+}
+
+TEST(FillPatterns, HugeElementsStayBounded) {
+    for (FillPattern pattern : {FillPattern::Halftone, FillPattern::Crosshatch, FillPattern::Paper}) {
+        ComicElement e = framed(ElementKind::Panel, -1e5, -1e5, 2e5, 2e5);
+        e.fillPattern = pattern;
+        const Pixmap p = draw(e, 64, 64);
+        EXPECT_EQ(p.pixel(32, 32).a, 255);
+    }
+}
+
+TEST(StrokeStyles, DashIntervals) {
+    using V = std::vector<float>;
+    EXPECT_EQ(stroke_dash_intervals(StrokeStyle::Clean, 3), V{});
+    EXPECT_EQ(stroke_dash_intervals(StrokeStyle::Rough, 1), (V{6, 0.8f}));
+    EXPECT_EQ(stroke_dash_intervals(StrokeStyle::Marker, 4), (V{12, 3.2f}));
+    EXPECT_EQ(stroke_dash_intervals(StrokeStyle::Brush, 0.5f), (V{6, 0.8f}));
+    EXPECT_EQ(stroke_dash_intervals(StrokeStyle::Dashed, 7), (V{10, 6}));
+    EXPECT_EQ(stroke_dash_intervals(StrokeStyle::Dotted, 1), (V{1.5f, 4.4f}));
+    EXPECT_EQ(stroke_dash_intervals(StrokeStyle::DoubleLine, 2), (V{18, 3, 2, 3}));
+    for (StrokeStyle s : {StrokeStyle::DryBrush, StrokeStyle::Scratch, StrokeStyle::Pencil, StrokeStyle::Ink})
+        EXPECT_EQ(stroke_dash_intervals(s, 2), V{});
+}
+
+TEST(StrokeStyles, DashesAlongALine) {
+    Path line;
+    line.move_to(0, 10);
+    line.line_to(100, 10);
+    auto stroked = [&](StrokeStyle style, float width) {
+        Pixmap p = test::blank(100, 20);
+        stroke_path_styled(p, line, {0, 0, 0, 255}, 1.0f, width, style, Affine::identity());
+        return p;
+    };
+    const Pixmap dashed = stroked(StrokeStyle::Dashed, 4);
+    EXPECT_EQ(dashed.pixel(5, 10).a, 255);
+    EXPECT_EQ(dashed.pixel(13, 10).a, 0);
+    EXPECT_EQ(dashed.pixel(20, 10).a, 255);
+    EXPECT_EQ(dashed.pixel(20, 11).a, 255);  // width 4: rows 8..11
+    EXPECT_EQ(dashed.pixel(20, 12).a, 0);
+
+    // Dotted: round caps make each 1.5 long dash a dot of width 4 every 8.8.
+    const Pixmap dotted = stroked(StrokeStyle::Dotted, 4);
+    EXPECT_EQ(dotted.pixel(9, 10).a, 255);  // second dot covers 8.8 - 2 .. 10.3 + 2
+    EXPECT_EQ(dotted.pixel(4, 10).a, 0);    // gap between 3.5 and 6.8
+    const Pixmap solid = stroked(StrokeStyle::Pencil, 4);
+    for (std::uint32_t x = 0; x < 100; x += 7) EXPECT_EQ(solid.pixel(x, 10).a, 255);
+
+    // Colour alpha times opacity, and the width scales with the transform.
+    Pixmap half = test::blank(100, 40);
+    stroke_path_styled(half, line, {0, 0, 255, 128}, 0.5f, 2, StrokeStyle::Clean, Affine::scale(1, 2));
+    EXPECT_TRUE(near_pixel(half, 50, 18, {0, 0, pm(255, 64), 64}, 0));  // rows 18..21
+    EXPECT_EQ(half.pixel(50, 17).a, 0);
+}
+
+TEST(StrokeStyles, BadValuesDrawNothingAndHarmNothing) {
+    Path line;
+    line.move_to(0, 10);
+    line.line_to(100, 10);
+    Pixmap p = test::blank(100, 20);
+    for (float w : {std::nanf(""), -3.0f, INFINITY})
+        stroke_path_styled(p, line, {0, 0, 0, 255}, 1.0f, w, StrokeStyle::Rough, Affine::identity());
+    stroke_path_styled(p, line, {0, 0, 0, 255}, 1.0f, 2, StrokeStyle::Dashed, Affine::scale(0, 0));
+    stroke_path_styled(p, line, {0, 0, 0, 255}, 1.0f, 2, StrokeStyle::Dashed, Affine::scale(NAN, 1));
+    EXPECT_TRUE(blank_raster(p));
+    // The raster still takes later drawing.
+    stroke_path_styled(p, line, {0, 0, 0, 255}, 1.0f, 2, StrokeStyle::Clean, Affine::identity());
+    EXPECT_EQ(p.pixel(50, 10).a, 255);
+}
+
+TEST(PhotoPlacement, FillAgainstFit) {
+    // A 20 x 10 image: left half red, right half green.
+    RgbaImage image{20, 10, {}};
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const std::uint8_t px[4] = {std::uint8_t(x < 10 ? 255 : 0), std::uint8_t(x < 10 ? 0 : 255), 0,
+                                        255};
+            image.pixels.insert(image.pixels.end(), px, px + 4);
+        }
+    Pixmap fill = test::blank(100, 100);
+    draw_photo_fitted(fill, image, 0, 0, 100, 100, false, 1, 0, 0, 0, 50, 50, nullptr);
+    // Filled: 200 x 100 centred, so the box is covered top to bottom.
+    EXPECT_EQ(fill.pixel(50, 0).a, 255);
+    EXPECT_EQ(fill.pixel(50, 99).a, 255);
+    EXPECT_EQ(fill.pixel(2, 50).r, 255);
+    EXPECT_EQ(fill.pixel(97, 50).g, 255);
+
+    Pixmap fit = test::blank(100, 100);
+    draw_photo_fitted(fit, image, 0, 0, 100, 100, true, 1, 0, 0, 0, 50, 50, nullptr);
+    // Fitted: 100 x 50 between y 25 and 75.
+    EXPECT_EQ(fit.pixel(50, 10).a, 0);
+    EXPECT_EQ(fit.pixel(50, 90).a, 0);
+    EXPECT_EQ(fit.pixel(10, 50), (Pixmap::Premultiplied{255, 0, 0, 255}));
+    EXPECT_EQ(fit.pixel(90, 50), (Pixmap::Premultiplied{0, 255, 0, 255}));
+}
+
+TEST(PhotoPlacement, ZoomPanRotateAndMask) {
+    RgbaImage image{1, 1, {0, 0, 255, 255}};
+    // Zoomed to half and moved right by 20: covers 45..95 x 25..75.
+    Pixmap p = test::blank(100, 100);
+    draw_photo_fitted(p, image, 0, 0, 100, 100, true, 0.5f, 20, 0, 0, 50, 50, nullptr);
+    EXPECT_EQ(p.pixel(50, 50).a, 255);
+    EXPECT_EQ(p.pixel(40, 50).a, 0);
+    EXPECT_EQ(p.pixel(92, 50).a, 255);
+    EXPECT_EQ(p.pixel(96, 50).a, 0);
+    EXPECT_EQ(p.pixel(50, 22).a, 0);
+    // The zoom never goes below 0.1.
+    Pixmap tiny = test::blank(100, 100);
+    draw_photo_fitted(tiny, image, 0, 0, 100, 100, true, -4, 0, 0, 0, 50, 50, nullptr);
+    EXPECT_EQ(tiny.pixel(50, 50).a, 255);
+    EXPECT_EQ(tiny.pixel(44, 50).a, 0);
+
+    Path circle;
+    circle.add_circle(50, 50, 20);
+    const auto mask = make_clip_mask(circle, Affine::identity());
+    ASSERT_TRUE(mask);
+    Pixmap masked = test::blank(100, 100);
+    draw_photo_fitted(masked, image, 0, 0, 100, 100, false, 1, 0, 0, 45, 50, 50, &*mask);
+    EXPECT_EQ(masked.pixel(50, 50).a, 255);
+    EXPECT_EQ(masked.pixel(50, 25).a, 0);
+    EXPECT_EQ(masked.pixel(5, 5).a, 0);
+    EXPECT_FALSE(make_clip_mask(circle, Affine::scale(0, 1)));
+    EXPECT_FALSE(make_clip_mask(Path{}, Affine::identity()));
+
+    Pixmap none = test::blank(10, 10);
+    draw_photo_fitted(none, image, 0, 0, 0, 10, true, 1, 0, 0, 0, 5, 5, nullptr);
+    draw_photo_fitted(none, RgbaImage{}, 0, 0, 10, 10, true, 1, 0, 0, 0, 5, 5, nullptr);
+    EXPECT_TRUE(blank_raster(none));
+}
+
+TEST(BalloonDrawing, BodyTailsAndDoubledStroke) {
+    ComicElement e = framed(ElementKind::Balloon, 20, 20, 160, 80);
+    e.fillHex = "#FFFFFF";
+    e.strokeHex = "#000000";
+    e.strokeWidth = 3;
+    ComicBalloonTail tail = new_balloon_tail();
+    tail.tip = CanvasPoint{0.5, 1.8};
+    e.balloonTails = std::vector<ComicBalloonTail>{tail};
+    const Pixmap p = draw(e, 200, 200);
+    EXPECT_TRUE(near_pixel(p, 100, 60, {255, 255, 255, 255}, 0));
+    // The outline is strokeWidth wide outside the oval: at the right end (180, 60).
+    EXPECT_TRUE(near_pixel(p, 181, 60, {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(near_pixel(p, 178, 60, {255, 255, 255, 255}, 0));
+    EXPECT_EQ(p.pixel(185, 60).a, 0);
+    // The tail runs down towards (100, 164), merged with the body without an inner line.
+    EXPECT_TRUE(near_pixel(p, 100, 110, {255, 255, 255, 255}, 0));
+    EXPECT_TRUE(near_pixel(p, 100, 99, {255, 255, 255, 255}, 0));
+
+    // Headline: no body, the tail is still drawn.
+    e.artwork = default_artwork();
+    e.artwork->shape = BalloonShape::Headline;
+    const Pixmap h = draw(e, 200, 200);
+    EXPECT_EQ(h.pixel(60, 40).a, 0);
+    EXPECT_EQ(h.pixel(100, 125).a, 255);
+}
+
+TEST(BalloonDrawing, ShadowUnderEverything) {
+    ComicElement e = framed(ElementKind::Balloon, 20, 20, 100, 60);
+    e.fillHex = "#FFFFFF00";
+    e.balloonTails = std::vector<ComicBalloonTail>{};
+    e.artwork = default_artwork();
+    e.artwork->shadow = true;
+    const Pixmap p = draw(e, 150, 150);
+    EXPECT_TRUE(near_pixel(p, 73, 55, {0, 0, 0, 75}, 0));  // centre (70, 50) moved by (3, 5)
+    EXPECT_EQ(p.pixel(70, 22).a, 0);
+}
+
+TEST(CaptionDrawing, BoxRoundedAndSuperellipse) {
+    ComicElement e = framed(ElementKind::Caption, 10, 10, 80, 40);
+    e.fillHex = "#155BD0";
+    const Pixmap box = draw(e);
+    EXPECT_TRUE(near_pixel(box, 11, 11, {0x15, 0x5B, 0xD0, 255}, 0));  // a box has square corners
+
+    e.artwork = default_artwork();
+    e.artwork->shape = BalloonShape::Rounded;
+    e.cornerRadius = 12;
+    const Pixmap rounded = draw(e);
+    EXPECT_EQ(rounded.pixel(11, 11).a, 0);
+    EXPECT_TRUE(near_pixel(rounded, 14, 30, {0x15, 0x5B, 0xD0, 255}, 0));
+
+    e.cornerRadius = 0.5;  // too small for a rounded rectangle: the rounded outline shape
+    const Pixmap outline = draw(e);
+    EXPECT_EQ(outline.pixel(10, 10).a, 0);
+    EXPECT_FALSE(identical(outline, rounded));
+}
