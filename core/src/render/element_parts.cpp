@@ -2,6 +2,7 @@
 #include "render/element_parts.h"
 
 #include "vantrelo/fonts.h"
+#include "vantrelo/lettering.h"
 #include "vantrelo/numeric.h"
 #include "vantrelo/text.h"
 
@@ -35,6 +36,9 @@ void draw_element_text(Pixmap& pixmap, const ComicElement& element, const Render
                       float(element.rotationDegrees), box.cx * scale, box.cy * scale);
 }
 
-void draw_element_lettering(Pixmap&, const ComicElement&, const RenderFonts&, const Affine&) {}
+void draw_element_lettering(Pixmap& pixmap, const ComicElement& element, const RenderFonts& fonts,
+                            const Affine& base) {
+    render_lettering(pixmap, element, pick_render_font(fonts, element.fontName, element.text), base);
+}
 
 }  // namespace vantrelo::render_detail
