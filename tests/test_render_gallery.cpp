@@ -34,3 +34,7 @@ TEST(Gallery, EveryTemplatePage) {
         render_and_write(page, "template_" + std::to_string(id), 72);
     }
 }
+
+TEST(Gallery, SamplePage) {
+    render_and_write(sample_page(), "sample_page", 150);
+}

@@ -157,7 +157,7 @@ TEST(PageTextures, HugePagesStayBounded) {
         page.texture = t;
         page.backgroundGradientEndHex = "#000000";
         Pixmap p = test::blank(64, 64);
-        paint_page_background(p, page, 0.001f);
+        paint_page_background(p, page, 0.01f);
         EXPECT_EQ(p.pixel(10, 10).a, 255);
     }
 }

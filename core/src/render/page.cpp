@@ -16,6 +16,7 @@ namespace {
 // Texture marks never exceed this many per pass, whatever scale a caller asks for.
 constexpr std::int64_t kMaxHalftoneDots = 1 << 20;
 constexpr std::uint32_t kMaxSpecks = 9000;
+constexpr std::int64_t kHalftoneBatch = 2048;
 
 // Index range [first, last] of the grid positions start + step * i (i >= 0) that
 // are at most `limit` and within `reach` of [lo, hi]; empty when first > last.
@@ -48,7 +49,10 @@ void paint_halftone(const paint::Context& ctx, float width, float height, RgbaCo
     const float vis_w = float(ctx.width()) / scale, vis_h = float(ctx.height()) / scale;
     const float reach = 6.5f + 1.0f / scale;
     const IndexRange rows = grid_range(6.0f, 18.0f, height, 0.0f, vis_h, reach);
-    std::int64_t drawn = 0;
+    // Dots never overlap (centres at least 20 apart, radii at most 6.5), so
+    // filling a batch of them as one path gives the same pixels as one fill each.
+    Path batch;
+    std::int64_t drawn = 0, batched = 0;
     for (std::int64_t row = rows.first; row <= rows.last && drawn < kMaxHalftoneDots; ++row) {
         const float y = 6.0f + 18.0f * float(row);
         if (y > height) break;
@@ -59,11 +63,15 @@ void paint_halftone(const paint::Context& ctx, float width, float height, RgbaCo
             if (x > width) break;
             const float k =
                 clampf(1.4f * std::fabs(x / width - 0.5f) + 1.4f * std::fabs(y / height - 0.5f), 0.25f, 1.0f);
-            Path p;
-            p.add_circle(x, y, 4.5f * k + 2.0f);
-            paint::fill_path(ctx, p, dot, alpha, t);
+            batch.add_circle(x, y, 4.5f * k + 2.0f);
+            if (++batched == kHalftoneBatch) {
+                paint::fill_path(ctx, batch, dot, alpha, t);
+                batch = Path();
+                batched = 0;
+            }
         }
     }
+    if (!batch.empty()) paint::fill_path(ctx, batch, dot, alpha, t);
 }
 
 void paint_radial_swirl(const paint::Context& ctx, float width, float height, float scale) {
