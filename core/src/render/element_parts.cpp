@@ -4,12 +4,19 @@
 #include "vantrelo/fonts.h"
 #include "vantrelo/lettering.h"
 #include "vantrelo/numeric.h"
+#include "vantrelo/photo.h"
 #include "vantrelo/text.h"
 
 namespace vantrelo::render_detail {
 
-std::optional<RgbaImage> element_photo_pixels(const ComicElement&, std::uint32_t, std::uint32_t, bool) {
-    return std::nullopt;
+std::optional<RgbaImage> element_photo_pixels(const ComicElement& element, std::uint32_t box_width,
+                                              std::uint32_t box_height, bool process) {
+    if (!element.imageBytes || element.imageBytes->empty()) return std::nullopt;
+    const std::optional<DecodedImage> decoded =
+        decode_image_bytes(element.imageBytes->bytes(), box_width, box_height);
+    if (!decoded || decoded->empty()) return std::nullopt;
+    if (!process) return to_rgba_image(*decoded);
+    return process_element_photo(*decoded, photo_adjustments_from_element(element));
 }
 
 void draw_element_text(Pixmap& pixmap, const ComicElement& element, const RenderFonts& fonts, float scale,
