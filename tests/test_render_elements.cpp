@@ -53,6 +53,8 @@ TEST(RoundedRect, CornersAndDegenerateSizes) {
     EXPECT_EQ(round->points().front(), (PointF{10, 0}));
     const float k = 0.5522848f * 10.0f;
     EXPECT_EQ(round->points()[2], (PointF{30 + k, 0}));
+    EXPECT_EQ(rounded_rect_path(0, 0, 40, 20, std::nanf(""))->verbs().size(), 5u);
+    EXPECT_EQ(rounded_rect_path(0, 0, 40, 20, INFINITY)->points().front(), (PointF{10, 0}));
     for (float bad : {0.0f, -1.0f, std::nanf(""), INFINITY}) {
         EXPECT_FALSE(rounded_rect_path(0, 0, bad, 10, 0));
         EXPECT_FALSE(rounded_rect_path(0, 0, 10, bad, 0));
@@ -365,4 +367,106 @@ TEST(CaptionDrawing, BoxRoundedAndSuperellipse) {
     const Pixmap outline = draw(e);
     EXPECT_EQ(outline.pixel(10, 10).a, 0);
     EXPECT_FALSE(identical(outline, rounded));
+}
+
+TEST(ElementReach, MarksReachingIntoTheRasterAreDrawn) {
+    // Frames that lie wholly off the raster while their stroke, shadow or
+    // tail still reaches in; the pixel named must be painted.
+    struct Case {
+        const char* what;
+        ElementKind kind;
+        double x, y, w, h;
+        double stroke;
+        bool shadow;
+        double rotation;
+        std::uint32_t px, py;
+    };
+    const Case cases[] = {
+        {"panel stroke", ElementKind::Panel, -40, 20, 36, 40, 16, false, 0, 2, 40},
+        {"panel shadow", ElementKind::Panel, -40, 20, 37, 40, 0, true, 0, 0, 40},
+        {"turned panel corner", ElementKind::Sticker, -44, 20, 40, 40, 0, false, 45, 2, 40},
+        {"caption stroke", ElementKind::Caption, -40, 20, 36, 40, 16, false, 0, 2, 40},
+        {"balloon stroke", ElementKind::Balloon, -40, 20, 36, 40, 8, false, 0, 1, 40},
+    };
+    for (const Case& c : cases) {
+        ComicElement e = framed(c.kind, c.x, c.y, c.w, c.h);
+        e.strokeWidth = c.stroke;
+        e.rotationDegrees = c.rotation;
+        e.balloonTails = std::vector<ComicBalloonTail>{};
+        if (c.shadow) {
+            e.artwork = default_artwork();
+            e.artwork->shadow = true;
+        }
+        EXPECT_GT(draw(e).pixel(c.px, c.py).a, 0) << c.what;
+    }
+    // A tail whose tip lies inside while the body is far out.
+    ComicElement b = framed(ElementKind::Balloon, -300, 20, 100, 40);
+    ComicBalloonTail tail = new_balloon_tail();
+    tail.tip = CanvasPoint{3.5, 0.5};  // (50, 40)
+    b.balloonTails = std::vector<ComicBalloonTail>{tail};
+    const Pixmap p = draw(b);
+    EXPECT_GT(p.pixel(30, 40).a, 0);
+    // Far away in every direction, with all parts on: nothing, and no harm.
+    for (double off : {-1e6, 1e6, 1e30}) {
+        ComicElement far = framed(ElementKind::Panel, off, off, 50, 50);
+        far.strokeWidth = 3;
+        far.fillPattern = FillPattern::Crosshatch;
+        far.artwork = default_artwork();
+        far.artwork->shadow = true;
+        EXPECT_TRUE(blank_raster(draw(far))) << off;
+    }
+}
+
+TEST(ElementText, ColourFollowsTheArtworkOrTheFillLuma) {
+    const auto brightest = [](const Pixmap& p) {
+        int best = 0;
+        for (std::uint32_t y = 0; y < p.height(); ++y)
+            for (std::uint32_t x = 0; x < p.width(); ++x) {
+                const auto q = p.pixel(x, y);
+                best = std::max(best, q.r + q.g + q.b);
+            }
+        return best;
+    };
+    ComicElement e = framed(ElementKind::Caption, 0, 0, 200, 60);
+    e.text = "MMMM";
+    e.fillHex = "#155BD0";  // dark: white text
+    const Pixmap dark = draw(e, 200, 60);
+    EXPECT_GE(brightest(dark), 3 * 250);
+
+    e.fillHex = "#FFFFFF";  // light: the dark ink #1F2328 on white
+    const Pixmap light = draw(e, 200, 60);
+    bool inked = false;
+    for (std::uint32_t y = 0; y < 60 && !inked; ++y)
+        for (std::uint32_t x = 0; x < 200 && !inked; ++x)
+            inked = near_pixel(light, x, y, {0x1F, 0x23, 0x28, 255}, 0);
+    EXPECT_TRUE(inked);
+
+    // With artwork the text colour's own alpha is multiplied by the opacity.
+    e.fillHex = "#FFFFFF00";
+    e.artwork = default_artwork();
+    e.artwork->textHex = "#00FF00C0";
+    e.opacity = 0.5;
+    const Pixmap art = draw(e, 200, 60);
+    int top_alpha = 0;
+    for (std::uint32_t y = 0; y < 60; ++y)
+        for (std::uint32_t x = 0; x < 200; ++x) {
+            const auto q = art.pixel(x, y);
+            EXPECT_EQ(q.r, 0);
+            top_alpha = std::max<int>(top_alpha, q.a);
+        }
+    EXPECT_NEAR(top_alpha, 96, 1);
+}
+
+TEST(ElementText, DefaultSizesOfBalloonsAndCaptions) {
+    for (auto [kind, size] : {std::pair{ElementKind::Balloon, 14.0}, std::pair{ElementKind::Caption, 16.0}}) {
+        ComicElement e = framed(kind, 10, 10, 180, 80);
+        e.fillHex = "#FFFFFF";
+        e.text = "Hello there";
+        e.balloonTails = std::vector<ComicBalloonTail>{};
+        const Pixmap unset = draw(e, 200, 100, 2.0f);
+        e.fontSize = size;
+        EXPECT_TRUE(identical(unset, draw(e, 200, 100, 2.0f)));
+        e.fontSize = size + 4;
+        EXPECT_FALSE(identical(unset, draw(e, 200, 100, 2.0f)));
+    }
 }

@@ -1,6 +1,7 @@
 // render_element: dispatch by kind, and the shapes, shadows, photos, patterns,
 // strokes and tails of panels, images, stickers, balloons and captions.
 #include <cmath>
+#include <vector>
 
 #include "render/element_parts.h"
 #include "render/paint.h"
@@ -73,6 +74,19 @@ bool outline_visible(const Pixmap& pixmap, const Path& path, const Affine& t) {
     return paint::mark_visible(path, t, 2.0f, int(pixmap.width()), int(pixmap.height()));
 }
 
+// Whether anything of a shape can reach the raster: its outline grown by
+// `stroke_reach` (page points, how far a stroke spreads beyond the outline)
+// and by the shadow's offset. Everything else an element draws on its shape
+// (photo, pattern) is clipped to the outline.
+bool shape_reaches_raster(const Pixmap& pixmap, const std::vector<const Path*>& shapes, float stroke_reach,
+                          float shadow_offset, const Affine& t) {
+    const float reach = std::isfinite(stroke_reach) ? std::fmax(stroke_reach, 0.0f) : 0.0f;
+    const float grow = (reach + shadow_offset) * paint::max_stretch(t) + 2.0f;
+    for (const Path* p : shapes)
+        if (paint::mark_visible(*p, t, grow, int(pixmap.width()), int(pixmap.height()))) return true;
+    return false;
+}
+
 std::uint32_t svg_box_side(float scale, float side, float minimum) {
     return sat_u32(std::fmax(round_half_away(scale * side), minimum));
 }
@@ -92,6 +106,8 @@ void render_framed(Pixmap& pixmap, const ComicElement& element, const ElementBox
         path = rounded_rect_path(box.x, box.y, box.w, box.h, float(element.cornerRadius));
     }
     if (!path) return;
+    // Round joins spread a stroke by half its width; the shadow moves by (5, 7).
+    if (!shape_reaches_raster(pixmap, {&*path}, float(element.strokeWidth) / 2.0f, 8.7f, t)) return;
     const RgbaColor fill = parse_hex_color(element.fillHex);
     const RgbaColor stroke = parse_hex_color(element.strokeHex);
 
@@ -155,6 +171,11 @@ void render_balloon(Pixmap& pixmap, const ComicElement& element, const ElementBo
     if (outlines.outline)
         if (auto p = to_path(*outlines.outline)) shapes.push_back(std::move(*p));
 
+    std::vector<const Path*> shape_ptrs;
+    for (const Path& p : shapes) shape_ptrs.push_back(&p);
+    // The doubled stroke spreads by the stroke width; the shadow moves by (3, 5).
+    if (!shape_reaches_raster(pixmap, shape_ptrs, float(element.strokeWidth), 5.9f, t)) shapes.clear();
+
     const RgbaColor stroke = parse_hex_color(element.strokeHex);
     if (element.artwork && element.artwork->shadow) {
         const Affine st = shadow_transform(t, 3, 5);
@@ -180,7 +201,7 @@ void render_caption(Pixmap& pixmap, const ComicElement& element, const ElementBo
     } else if (const auto outline = element_outline_paths(element).outline) {
         path = to_path(*outline);
     }
-    if (path) {
+    if (path && shape_reaches_raster(pixmap, {&*path}, float(element.strokeWidth) / 2.0f, 8.7f, t)) {
         const RgbaColor stroke = parse_hex_color(element.strokeHex);
         if (element.artwork && element.artwork->shadow)
             fill_solid(pixmap, *path, {0, 0, 0, 255}, paint::scaled_alpha(105.0f, box.op),

@@ -13,7 +13,9 @@ std::optional<Path> rounded_rect_path(float x, float y, float w, float h, float 
         !(h > 0.0f) || !std::isfinite(x + w) || !std::isfinite(y + h)) {
         return std::nullopt;
     }
-    const float r = std::fmax(std::fmin(std::fmin(radius, w / 2.0f), h / 2.0f), 0.0f);
+    // A NaN radius counts as no rounding (fmin would otherwise pick the largest).
+    const float r =
+        std::isnan(radius) ? 0.0f : std::fmax(std::fmin(std::fmin(radius, w / 2.0f), h / 2.0f), 0.0f);
     Path p;
     if (r > 0.5f) {
         const float k = 0.5522848f * r;
