@@ -55,7 +55,9 @@ const std::uint8_t* Pixmap::data() const {
     return cairo_image_surface_get_data(surface_);
 }
 
-std::size_t Pixmap::stride() const { return surface_ ? std::size_t(cairo_image_surface_get_stride(surface_)) : 0; }
+std::size_t Pixmap::stride() const {
+    return surface_ ? std::size_t(cairo_image_surface_get_stride(surface_)) : 0;
+}
 
 void Pixmap::mark_dirty() {
     if (surface_) cairo_surface_mark_dirty(surface_);
@@ -69,39 +71,40 @@ Pixmap::Premultiplied Pixmap::pixel(std::uint32_t x, std::uint32_t y) const {
     return {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), std::uint8_t(v >> 24)};
 }
 
+void unpremultiply_row(const std::uint8_t* row, std::uint32_t width, std::uint8_t* dst) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, row + std::size_t(x) * 4, 4);
+        const std::uint8_t a = std::uint8_t(v >> 24);
+        std::uint8_t r = std::uint8_t(v >> 16), g = std::uint8_t(v >> 8), b = std::uint8_t(v);
+        if (a == 0) {
+            r = g = b = 0;
+        } else if (a != 255) {
+            const float af = float(a) / 255.0f;
+            auto un = [af](std::uint8_t c) {
+                float q = float(c) / af;
+                return std::uint8_t(q < 255.0f ? q : 255.0f);
+            };
+            r = un(r);
+            g = un(g);
+            b = un(b);
+        }
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
+        dst[3] = a;
+        dst += 4;
+    }
+}
+
 std::vector<std::uint8_t> unpremultiply_to_rgba(const Pixmap& pixmap) {
     const std::uint32_t w = pixmap.width(), h = pixmap.height();
     std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
     if (!pixmap.valid()) return out;
     const std::uint8_t* base = pixmap.data();
     const std::size_t stride = pixmap.stride();
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const std::uint8_t* row = base + std::size_t(y) * stride;
-        std::uint8_t* dst = out.data() + std::size_t(y) * w * 4;
-        for (std::uint32_t x = 0; x < w; ++x) {
-            std::uint32_t v;
-            std::memcpy(&v, row + std::size_t(x) * 4, 4);
-            const std::uint8_t a = std::uint8_t(v >> 24);
-            std::uint8_t r = std::uint8_t(v >> 16), g = std::uint8_t(v >> 8), b = std::uint8_t(v);
-            if (a == 0) {
-                r = g = b = 0;
-            } else if (a != 255) {
-                const float af = float(a) / 255.0f;
-                auto un = [af](std::uint8_t c) {
-                    float q = float(c) / af;
-                    return std::uint8_t(q < 255.0f ? q : 255.0f);
-                };
-                r = un(r);
-                g = un(g);
-                b = un(b);
-            }
-            dst[0] = r;
-            dst[1] = g;
-            dst[2] = b;
-            dst[3] = a;
-            dst += 4;
-        }
-    }
+    for (std::uint32_t y = 0; y < h; ++y)
+        unpremultiply_row(base + std::size_t(y) * stride, w, out.data() + std::size_t(y) * w * 4);
     return out;
 }
 

@@ -29,7 +29,7 @@ inline constexpr std::uint64_t kMaxRasterPixels = std::uint64_t(1) << 28;
 // pixel is B, G, R, A on little-endian machines. Created fully transparent.
 // Movable, not copyable.
 class Pixmap {
-public:
+  public:
     // Fails with "Pixmap alloc failed" for a zero side, a side over 32767,
     // more than 2^28 pixels, or when cairo cannot allocate the surface.
     static std::expected<Pixmap, std::string> create(std::uint32_t width, std::uint32_t height);
@@ -60,7 +60,7 @@ public:
     };
     Premultiplied pixel(std::uint32_t x, std::uint32_t y) const;
 
-private:
+  private:
     cairo_surface_t* surface_ = nullptr;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
@@ -69,6 +69,8 @@ private:
 // Straight RGBA bytes of a raster: alpha 0 gives 0,0,0,0; alpha 255 keeps the
 // colour; otherwise each colour byte is trunc(min(c / (alpha / 255), 255)) in float.
 std::vector<std::uint8_t> unpremultiply_to_rgba(const Pixmap& pixmap);
+// The same rule for one row of `width` pixels (raster memory in, RGBA bytes out).
+void unpremultiply_row(const std::uint8_t* row, std::uint32_t width, std::uint8_t* rgba_out);
 RgbaImage pixmap_to_rgba_image(const Pixmap& pixmap);
 
 }  // namespace vantrelo
