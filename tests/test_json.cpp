@@ -1,0 +1,841 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "json/date_time.h"
+#include "json/fields.h"
+#include "json/number_format.h"
+#include "vantrelo/core.h"
+
+using namespace vantrelo;
+
+namespace {
+
+constexpr const char* kId = "00000000-0000-4000-8000-000000000001";
+
+std::string project_head() {
+    return fmt::format(R"({{"id":"{}","title":"t","createdAt":"2024-01-02T03:04:05Z",)"
+                       R"("modifiedAt":"2024-01-02T03:04:05Z","pages":[)",
+                       kId);
+}
+std::string page_head() {
+    return fmt::format(R"({{"id":"{}","name":"p","elements":[)", kId);
+}
+
+// Where the text under test stands: the whole document, one page of a
+// project, or one element of a page.
+enum class Context { Document, Page, Element };
+
+std::string wrap(Context where, const std::string& body) {
+    switch (where) {
+        case Context::Document:
+            return body;
+        case Context::Page:
+            return project_head() + body + "]}";
+        case Context::Element:
+            return project_head() + page_head() + body + "]}]}";
+    }
+    return body;
+}
+
+// The line and column of the byte just before offset `at`, counted the way
+// the reader's messages count them.
+std::string position_before(const std::string& text, std::size_t at) {
+    std::size_t line = 1, column = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    return fmt::format(" at line {} column {}", line, column);
+}
+
+// A document text with '@' written right after the byte the error must point
+// at; the marker is removed before parsing.
+struct ErrorCase {
+    const char* name;
+    Context where;
+    std::string marked;
+    std::string message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReadErrors, MessageAndPosition) {
+    const ErrorCase& c = GetParam();
+    std::string text = wrap(c.where, c.marked);
+    const std::size_t at = text.find('@');
+    ASSERT_NE(at, std::string::npos) << "case has no marker";
+    text.erase(at, 1);
+    const auto got = parse_project_json(text);
+    ASSERT_FALSE(got.has_value()) << text;
+    EXPECT_EQ(got.error(), c.message + position_before(text, at)) << text;
+}
+
+const std::string kCtl = "control character (\\u0000-\\u001F) found while parsing a string";
+const std::string kKinds = "one of `panel`, `balloon`, `caption`, `lettering`, `image`, `sticker`";
+const std::string kEl = std::string(R"({"id":")") + kId + R"(",)";  // element start with its id
+const std::string kFrame = R"("frame":{"origin":{"x":0,"y":0},"size":{"width":1,"height":1}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, ReadErrors,
+    ::testing::Values(
+        ErrorCase{"empty", Context::Document, "@", "EOF while parsing a value"},
+        ErrorCase{"only_blanks", Context::Document, " \n @", "EOF while parsing a value"},
+        ErrorCase{"byte_order_mark", Context::Document, "\xEF@\xBB\xBF{}", "expected value"},
+        ErrorCase{"not_a_record", Context::Document, "7@",
+                  "invalid type: integer `7`, expected struct ComicProject"},
+        ErrorCase{"trailing_comma_object", Context::Document, R"({"formatVersion": 2,}@)", "trailing comma"},
+        ErrorCase{"missing_comma", Context::Document, R"({"formatVersion": 2 "@id"})", "expected `,` or `}`"},
+        ErrorCase{"missing_colon", Context::Document, R"({"formatVersion" 2@})", "expected `:`"},
+        ErrorCase{"key_not_string", Context::Document, "{f@ormatVersion: 2}", "key must be a string"},
+        ErrorCase{"comma_first", Context::Document, "{,@}", "key must be a string"},
+        ErrorCase{"eof_after_key", Context::Document, R"({"formatVersion"@)", "EOF while parsing an object"},
+        ErrorCase{"eof_after_colon", Context::Document, R"({"formatVersion": @)",
+                  "EOF while parsing a value"},
+        ErrorCase{"eof_after_value", Context::Document, R"({"formatVersion": 2@)",
+                  "EOF while parsing an object"},
+        ErrorCase{"eof_after_comma", Context::Document, R"({"formatVersion": 2,@)",
+                  "EOF while parsing a value"},
+        ErrorCase{"eof_in_list", Context::Document, R"({"pages": [@)", "EOF while parsing a list"},
+        ErrorCase{"eof_in_string", Context::Document, R"({"title": "abc@)", "EOF while parsing a string"},
+        ErrorCase{"eof_in_hex_escape", Context::Document, R"({"title": "\u12@)",
+                  "EOF while parsing a string"},
+        ErrorCase{"bad_word", Context::Document, R"({"title": tru}@)", "expected ident"},
+        ErrorCase{"bad_word_eof", Context::Document, R"({"title": nu@)", "EOF while parsing a value"},
+        ErrorCase{"invalid_escape", Context::Document, R"({"title": "\q@"})", "invalid escape"},
+        ErrorCase{"bad_hex_digit", Context::Document, R"({"title": "a\u12G@4"})", "invalid escape"},
+        ErrorCase{"unpaired_high_surrogate", Context::Document, R"({"title": "\uD800@x"})",
+                  "unexpected end of hex escape"},
+        ErrorCase{"high_surrogate_then_u_missing", Context::Document, R"({"title": "\uD800\@n"})",
+                  "unexpected end of hex escape"},
+        ErrorCase{"lone_low_surrogate", Context::Document, R"({"title": "\uDC00@"})",
+                  "lone leading surrogate in hex escape"},
+        ErrorCase{"high_surrogate_then_letter", Context::Document, R"({"title": "\uD800\u0041@"})",
+                  "lone leading surrogate in hex escape"},
+        ErrorCase{"raw_tab", Context::Document, "{\"title\": \"a\t@b\"}", kCtl},
+        ErrorCase{"raw_line_feed", Context::Document, "{\"title\": \"a\n@b\"}", kCtl},
+        ErrorCase{"bad_utf8", Context::Document, "{\"title\": \"\xFF\"@}", "invalid unicode code point"},
+        ErrorCase{"overlong_utf8", Context::Document, "{\"title\": \"\xC0\xAF\"@}",
+                  "invalid unicode code point"},
+        ErrorCase{"utf8_surrogate", Context::Document, "{\"title\": \"\xED\xA0\x80\"@}",
+                  "invalid unicode code point"},
+        ErrorCase{"bad_utf8_in_key", Context::Document, "{\"\xFF\"@: 1}", "invalid unicode code point"},
+        ErrorCase{"second_line_column", Context::Document, "{\n  \"title\": tru}@", "expected ident"}));
+
+// Numbers: malformed forms and the ranges of the integer fields.
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ReadErrors,
+    ::testing::Values(
+        ErrorCase{"leading_zero", Context::Document, R"({"formatVersion": 01@})", "invalid number"},
+        ErrorCase{"minus_alone", Context::Document, R"({"formatVersion": -x@})", "invalid number"},
+        ErrorCase{"minus_eof", Context::Document, R"({"formatVersion": -@)", "EOF while parsing a value"},
+        ErrorCase{"no_fraction_digit", Context::Document, R"({"formatVersion": 1.}@)", "invalid number"},
+        ErrorCase{"fraction_eof", Context::Document, R"({"formatVersion": 1.@)", "EOF while parsing a value"},
+        ErrorCase{"no_exponent_digit", Context::Document, R"({"formatVersion": 1e}@)", "invalid number"},
+        ErrorCase{"signed_exponent_no_digit", Context::Document, R"({"formatVersion": 1e+}@)",
+                  "invalid number"},
+        ErrorCase{"exponent_eof", Context::Document, R"({"formatVersion": 1e-@)",
+                  "EOF while parsing a value"},
+        ErrorCase{"too_large", Context::Document, R"({"formatVersion": 1e400@})", "number out of range"},
+        ErrorCase{"too_large_f64", Context::Element, kEl + R"("strokeWidth": -17976931348623159e292@})",
+                  "number out of range"},
+        ErrorCase{"u32_fraction", Context::Document, R"({"formatVersion": 2.0@})",
+                  "invalid type: floating point `2.0`, expected u32"},
+        ErrorCase{"u32_exponent", Context::Document, R"({"formatVersion": 1e2@})",
+                  "invalid type: floating point `100.0`, expected u32"},
+        ErrorCase{"u32_negative", Context::Document, R"({"formatVersion": -1@})",
+                  "invalid value: integer `-1`, expected u32"},
+        ErrorCase{"u32_negative_zero", Context::Document, R"({"formatVersion": -0@})",
+                  "invalid type: floating point `-0.0`, expected u32"},
+        ErrorCase{"u32_too_big", Context::Document, R"({"formatVersion": 4294967296@})",
+                  "invalid value: integer `4294967296`, expected u32"},
+        ErrorCase{"u32_beyond_64_bits", Context::Document, R"({"formatVersion": 99999999999999999999@})",
+                  "invalid type: floating point `1e+20`, expected u32"},
+        ErrorCase{"u32_string", Context::Document, R"({"formatVersion": "2"@})",
+                  "invalid type: string \"2\", expected u32"},
+        ErrorCase{"u32_null", Context::Document, R"({"formatVersion": null@})",
+                  "invalid type: null, expected u32"},
+        ErrorCase{"i32_fraction", Context::Element, kEl + R"("imageRotationQuarterTurns": 1.5@})",
+                  "invalid type: floating point `1.5`, expected i32"},
+        ErrorCase{"i32_too_big", Context::Element, kEl + R"("imageRotationQuarterTurns": 2147483648@})",
+                  "invalid value: integer `2147483648`, expected i32"},
+        ErrorCase{"i32_too_small", Context::Element, kEl + R"("imageRotationQuarterTurns": -2147483649@})",
+                  "invalid value: integer `-2147483649`, expected i32"},
+        ErrorCase{"i32_negative_zero", Context::Element, kEl + R"("imageRotationQuarterTurns": -0@})",
+                  "invalid type: floating point `-0.0`, expected i32"}));
+
+// Values of the wrong JSON type and values the typed fields refuse.
+INSTANTIATE_TEST_SUITE_P(
+    Types, ReadErrors,
+    ::testing::Values(
+        ErrorCase{"string_null", Context::Document, R"({"title": null@})",
+                  "invalid type: null, expected a string"},
+        ErrorCase{"string_number", Context::Document, R"({"title": -5.5@})",
+                  "invalid type: floating point `-5.5`, expected a string"},
+        ErrorCase{"list_is_object", Context::Document, R"({"pages": @{}})",
+                  "invalid type: map, expected a sequence"},
+        ErrorCase{"list_is_string", Context::Document, R"({"pages": "x\"y"@})",
+                  "invalid type: string \"x\\\"y\", expected a sequence"},
+        ErrorCase{"uuid_number", Context::Document, R"({"id": 7@})",
+                  "invalid type: integer `7`, expected a formatted UUID string"},
+        ErrorCase{
+            "uuid_text", Context::Document, R"({"id": "x"@})",
+            "UUID parsing failed: invalid length: expected 36 characters (or 32 without hyphens), found 1"},
+        ErrorCase{"uuid_character", Context::Document, R"({"id": "0000000g-0000-4000-8000-000000000001"@})",
+                  "UUID parsing failed: invalid character: expected [0-9a-fA-F], found `g` at 8"},
+        ErrorCase{"date_number", Context::Document, R"({"createdAt": true@})",
+                  "invalid type: boolean `true`, expected an RFC 3339 formatted date and time string"},
+        ErrorCase{"date_month", Context::Document, R"({"createdAt": "2024-13-01T00:00:00Z"@})",
+                  "input is out of range"},
+        ErrorCase{"date_letters", Context::Document, R"({"createdAt": "2024-01-0xT00:00:00Z"@})",
+                  "input contains invalid characters"},
+        ErrorCase{"date_short", Context::Document, R"({"createdAt": "2024-01-01T00:00"@})",
+                  "premature end of input"},
+        ErrorCase{"date_no_offset", Context::Document, R"({"createdAt": "2024-01-01T00:00:00"@})",
+                  "premature end of input"},
+        ErrorCase{"date_extra", Context::Document, R"({"createdAt": "2024-01-01T00:00:00Zx"@})",
+                  "trailing input"},
+        ErrorCase{"date_before_year_0", Context::Document, R"({"createdAt": "0000-01-01T00:30:00+01:00"@})",
+                  "input is out of range"},
+        ErrorCase{"date_after_year_9999", Context::Document, R"({"createdAt": "9999-12-31T23:30:00-01:00"@})",
+                  "input is out of range"},
+        ErrorCase{"date_not_leap", Context::Document, R"({"createdAt": "2023-02-29T00:00:00Z"@})",
+                  "input is out of range"},
+        ErrorCase{"f64_null", Context::Element, kEl + R"("strokeWidth": null@})",
+                  "invalid type: null, expected f64"},
+        ErrorCase{"f64_sequence", Context::Element, kEl + R"("strokeWidth":  @[2]})",
+                  "invalid type: sequence, expected f64"},
+        ErrorCase{"f64_string", Context::Element, kEl + R"("strokeWidth": "2"@})",
+                  "invalid type: string \"2\", expected f64"},
+        ErrorCase{"bool_number", Context::Element, kEl + R"("isLocked": 1@})",
+                  "invalid type: integer `1`, expected a boolean"},
+        ErrorCase{"bool_null", Context::Element, kEl + R"("isLocked": null@})",
+                  "invalid type: null, expected a boolean"},
+        ErrorCase{"record_number", Context::Element, kEl + R"("frame": 5@})",
+                  "invalid type: integer `5`, expected struct CanvasRect"},
+        ErrorCase{"record_false", Context::Element, kEl + R"("artwork": false@})",
+                  "invalid type: boolean `false`, expected struct ComicArtwork"},
+        ErrorCase{"tail_string", Context::Element, kEl + R"("balloonTails": ["x"@]})",
+                  "invalid type: string \"x\", expected struct ComicBalloonTail"},
+        ErrorCase{"page_null", Context::Page, "null@", "invalid type: null, expected struct ComicPage"}));
+
+// Enumerations, strings and the object form.
+INSTANTIATE_TEST_SUITE_P(
+    Enumerations, ReadErrors,
+    ::testing::Values(
+        ErrorCase{"capitalised", Context::Element, kEl + R"("kind": "Panel"@})",
+                  "unknown variant `Panel`, expected " + kKinds},
+        ErrorCase{"two_values", Context::Element, kEl + R"("imageContentMode": "Fill"@})",
+                  "unknown variant `Fill`, expected `fill` or `fit`"},
+        ErrorCase{"texture_case", Context::Page,
+                  fmt::format(R"({{"id":"{}","name":"n","texture":"Newsprint"@}})", kId),
+                  "unknown variant `Newsprint`, expected one of `none`, `newsprint`, `grunge`, `halftone`, "
+                  "`radialSwirl`"},
+        ErrorCase{"required_null", Context::Element, kEl + R"("kind": n@ull})", "expected value"},
+        ErrorCase{"number", Context::Element, kEl + R"("kind": 3@})", "expected value"},
+        ErrorCase{"sequence", Context::Element, kEl + R"("kind": [@"panel"]})", "expected value"},
+        ErrorCase{"optional_true", Context::Element, kEl + R"("imageFilter": t@rue})", "expected value"},
+        ErrorCase{"object_value_not_null", Context::Element, kEl + R"("kind": {"panel": 1@}})",
+                  "invalid type: integer `1`, expected unit"},
+        ErrorCase{"object_more_members", Context::Element, kEl + R"("kind": {"panel": null@, "x": 1}})",
+                  "expected value"},
+        ErrorCase{"object_eof", Context::Document, R"({"pages": [{"elements": [{"kind": {"panel": null@)",
+                  "EOF while parsing an object"},
+        ErrorCase{"object_no_colon", Context::Element, kEl + R"("kind": {"panel" n@ull}})", "expected `:`"},
+        ErrorCase{"object_number_key", Context::Element, kEl + R"("kind": {5@: null}})",
+                  "invalid type: integer `5`, expected variant identifier"},
+        ErrorCase{"object_unknown", Context::Element, kEl + R"("kind": {"blob"@: null}})",
+                  "unknown variant `blob`, expected " + kKinds}));
+
+// Records: duplicate and missing keys, array forms.
+INSTANTIATE_TEST_SUITE_P(
+    Records, ReadErrors,
+    ::testing::Values(
+        ErrorCase{"duplicate", Context::Document, R"({"formatVersion": 2, "formatVersion"@: 3})",
+                  "duplicate field `formatVersion`"},
+        ErrorCase{"duplicate_blanks", Context::Document, R"({"formatVersion": 2, "formatVersion"  @: 3})",
+                  "duplicate field `formatVersion`"},
+        ErrorCase{"duplicate_kind", Context::Element, kEl + R"("kind":"panel","kind"@:"panel"})",
+                  "duplicate field `kind`"},
+        ErrorCase{"missing_first", Context::Document, "{}@", "missing field `id`"},
+        ErrorCase{"missing_in_order", Context::Document, fmt::format(R"({{"id":"{}","title":"t"}}@)", kId),
+                  "missing field `createdAt`"},
+        ErrorCase{"missing_after_blanks", Context::Document, "{ \n }@", "missing field `id`"},
+        ErrorCase{"element_without_id", Context::Element, R"({"kind":"panel"}@)", "missing field `id`"},
+        ErrorCase{"element_without_kind_and_frame", Context::Element, kEl.substr(0, kEl.size() - 1) + "}@",
+                  "missing field `kind`"},
+        ErrorCase{"inner_error_first", Context::Element, R"({"frame":{"origin":{"x":1}@}})",
+                  "missing field `y`"},
+        ErrorCase{"artwork_shape", Context::Element, kEl + R"("artwork":{"shadow":true}@})",
+                  "missing field `shape`"},
+        ErrorCase{"tail_tip", Context::Element, kEl + R"("balloonTails":[{"tip":{"x":1}@}]})",
+                  "missing field `y`"},
+        ErrorCase{"project_array_empty", Context::Document, "[]@",
+                  "invalid length 1, expected struct ComicProject with 6 elements"},
+        ErrorCase{"project_array_short", Context::Document, fmt::format(R"([3, "{}"]@)", kId),
+                  "invalid length 2, expected struct ComicProject with 6 elements"},
+        ErrorCase{"page_array_id_only", Context::Page, fmt::format(R"(["{}"]@)", kId),
+                  "invalid length 1, expected struct ComicPage with 10 elements"},
+        ErrorCase{"element_array_short", Context::Element, fmt::format(R"(["{}", "panel"]@)", kId),
+                  "invalid length 2, expected struct ComicElement with 46 elements"},
+        ErrorCase{"artwork_array_empty", Context::Element, kEl + R"("artwork":[]@})",
+                  "invalid length 0, expected struct ComicArtwork with 6 elements"},
+        ErrorCase{"rect_array_short", Context::Element, kEl + R"("frame":[[1,2]]@})",
+                  "invalid length 1, expected struct CanvasRect with 2 elements"},
+        ErrorCase{"size_array_short", Context::Element, kEl + R"("frame":[[1,2],[3]@]})",
+                  "invalid length 1, expected struct CanvasSize with 2 elements"},
+        ErrorCase{"point_array_empty", Context::Element, kEl + R"("frame":[[]@]})",
+                  "invalid length 0, expected struct CanvasPoint with 2 elements"},
+        ErrorCase{"array_too_long", Context::Element, kEl + R"("frame":[[1,2],[3,4], 5@]})",
+                  "trailing characters"},
+        ErrorCase{"array_trailing_comma", Context::Element, kEl + R"("frame":[[1,2],[3,4],]@})",
+                  "trailing comma"},
+        ErrorCase{"list_trailing_comma", Context::Element, kEl + R"("freeformPoints":[[1,2],]@})",
+                  "trailing comma"},
+        ErrorCase{"list_missing_comma", Context::Element, kEl + R"("freeformPoints":[[1,2] [@3,4]]})",
+                  "expected `,` or `]`"},
+        ErrorCase{"trailing_characters", Context::Document,
+                  fmt::format(R"({{"id":"{}","title":"t","createdAt":"2024-01-02T03:04:05Z",)"
+                              R"("modifiedAt":"2024-01-02T03:04:05Z","pages":[]}} }}@)",
+                              kId),
+                  "trailing characters"}));
+
+// Values under unknown keys are skipped, but must be well formed.
+INSTANTIATE_TEST_SUITE_P(
+    Skipped, ReadErrors,
+    ::testing::Values(
+        ErrorCase{"list_trailing_comma", Context::Document, R"({"x": [1,]@})", "expected value"},
+        ErrorCase{"object_trailing_comma", Context::Document, R"({"x": {"a":1,}@})", "key must be a string"},
+        ErrorCase{"missing_comma", Context::Document, R"({"x": [1 2@]})", "expected `,` or `]`"},
+        ErrorCase{"missing_colon", Context::Document, R"({"x": {"a" 1@}})", "expected `:`"},
+        ErrorCase{"bad_escape", Context::Document, R"({"x": ["\x@"]})", "invalid escape"},
+        ErrorCase{"bad_word", Context::Document, R"({"x": [nul]@})", "expected ident"},
+        ErrorCase{"bad_number", Context::Document, R"({"x": -}@)", "invalid number"},
+        ErrorCase{"exponent_eof", Context::Document, R"({"x": 1e@)", "invalid number"},
+        ErrorCase{"unclosed", Context::Document, R"({"x": [[{}]@)", "EOF while parsing a list"},
+        ErrorCase{"unclosed_object", Context::Document, R"({"x": {"a": [] @)", "EOF while parsing an object"},
+        ErrorCase{"control_in_string", Context::Document, "{\"x\": \"\x01@\"}", kCtl},
+        ErrorCase{"no_value", Context::Document, R"({"x": }@)", "expected value"}));
+
+TEST(ReadErrorsExtra, TrailingAfterDocument) {
+    const std::string doc = wrap(Context::Page, "") + "\n  ";
+    ASSERT_TRUE(parse_project_json(doc).has_value());
+    const auto bad = parse_project_json(doc + "}");
+    ASSERT_FALSE(bad.has_value());
+    EXPECT_EQ(bad.error(), "trailing characters at line 2 column 3");
+}
+
+// ---------------------------------------------------------------------------
+// Number forms
+
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+class NumberForm : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberForm, WrittenShortestAndReadBack) {
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(json::f64_text(c.value), c.text);
+    json::Reader r(c.text);
+    double back = 1234;
+    ASSERT_TRUE(json::read_value(r, back)) << r.error_text();
+    EXPECT_EQ(back, c.value);
+    EXPECT_EQ(std::signbit(back), std::signbit(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberForm,
+    ::testing::Values(NumberCase{612, "612.0"}, NumberCase{0.38, "0.38"}, NumberCase{-6, "-6.0"},
+                      NumberCase{0.1 + 0.2, "0.30000000000000004"}, NumberCase{1e16, "1e+16"},
+                      NumberCase{1.5e16, "1.5e+16"}, NumberCase{1e15, "1000000000000000.0"},
+                      NumberCase{123456789012345.6, "123456789012345.6"}, NumberCase{0.000001, "1e-6"},
+                      NumberCase{0.00001, "0.00001"}, NumberCase{0.000012345, "0.000012345"},
+                      NumberCase{2.5e-7, "2.5e-7"}, NumberCase{0.0, "0.0"}, NumberCase{-0.0, "-0.0"},
+                      NumberCase{12.5, "12.5"}, NumberCase{5e-324, "5e-324"},
+                      NumberCase{2.2250738585072014e-308, "2.2250738585072014e-308"},
+                      NumberCase{1.7976931348623157e308, "1.7976931348623157e+308"},
+                      NumberCase{-1.7976931348623157e308, "-1.7976931348623157e+308"},
+                      NumberCase{1e100, "1e+100"}, NumberCase{123e-20, "1.23e-18"}));
+
+struct ReadNumberCase {
+    const char* text;
+    double want;
+};
+
+TEST(NumberRead, AcceptedForms) {
+    const ReadNumberCase cases[] = {
+        {"612", 612.0},
+        {"1E2", 100.0},
+        {"1e+2", 100.0},
+        {"0.5e-1", 0.05},
+        {"-0", -0.0},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"0e999999", 0.0},
+        {"0.0000000000000000000000000000001e-400", 0.0},
+        {"99999999999999999999", 1e20},
+        {"18446744073709551615", 18446744073709551615.0},
+        {"-9223372036854775808", -9223372036854775808.0},
+        {"-9223372036854775809", -9223372036854775809.0},
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"2.4703282292062328e-324", 5e-324},  // rounds up to the smallest subnormal
+    };
+    for (const auto& c : cases) {
+        json::Reader r(c.text);
+        double got = 1234;
+        ASSERT_TRUE(json::read_value(r, got)) << c.text << ": " << r.error_text();
+        EXPECT_EQ(got, c.want) << c.text;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.want)) << c.text;
+        EXPECT_TRUE(r.at_end()) << c.text;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Date-times
+
+TEST(DateTimeForm, WrittenInUtcWithTheShortestFraction) {
+    const std::int64_t day = 19724LL * 86400;  // 2024-01-02
+    struct Case {
+        DateTime t;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{day + 9 * 3600 + 30 * 60, 0}, "2024-01-02T09:30:00Z"},
+        {{day + 9 * 3600 + 30 * 60, 250'000'000}, "2024-01-02T09:30:00.250Z"},
+        {{day + 9 * 3600 + 30 * 60, 123'456'000}, "2024-01-02T09:30:00.123456Z"},
+        {{day + 9 * 3600 + 30 * 60, 123'456'700}, "2024-01-02T09:30:00.123456700Z"},
+        {{day, 1}, "2024-01-02T00:00:00.000000001Z"},
+        {{0, 0}, "1970-01-01T00:00:00Z"},
+        {{-1, 999'999'999}, "1969-12-31T23:59:59.999999999Z"},
+        {{-62167219200, 0}, "0000-01-01T00:00:00Z"},
+        {{253402300799, 0}, "9999-12-31T23:59:59Z"},
+        {{951782400, 0}, "2000-02-29T00:00:00Z"},
+    };
+    for (const Case& c : cases) {
+        std::string s;
+        json::append_date_time(s, c.t);
+        EXPECT_EQ(s, c.text);
+        const auto back = json::parse_date_time(s);
+        ASSERT_TRUE(back.has_value()) << s << ": " << back.error();
+        EXPECT_EQ(*back, c.t) << s;
+    }
+}
+
+TEST(DateTimeForm, OffsetsAreConvertedToUtc) {
+    struct Case {
+        const char* in;
+        const char* utc;
+    };
+    const Case cases[] = {
+        {"2024-01-02T17:30:00+08:00", "2024-01-02T09:30:00Z"},
+        {"2024-01-01T23:00:00-10:30", "2024-01-02T09:30:00Z"},
+        {"2024-01-02t09:30:00.25z", "2024-01-02T09:30:00.250Z"},
+        {"2024-01-02 09:30:00.1234567891Z", "2024-01-02T09:30:00.123456789Z"},
+        {"0000-01-01T01:00:00+01:00", "0000-01-01T00:00:00Z"},
+        {"9999-12-31T23:59:59.999999999Z", "9999-12-31T23:59:59.999999999Z"},
+    };
+    for (const Case& c : cases) {
+        const auto t = json::parse_date_time(c.in);
+        ASSERT_TRUE(t.has_value()) << c.in << ": " << t.error();
+        std::string s;
+        json::append_date_time(s, *t);
+        EXPECT_EQ(s, c.utc) << c.in;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+ComicProject small_project() {
+    ComicProject p;
+    p.id = *Uuid::parse(kId);
+    p.title = "T";
+    p.createdAt = {19724LL * 86400 + 9 * 3600 + 30 * 60, 0};
+    p.modifiedAt = {19724LL * 86400 + 9 * 3600 + 30 * 60, 250'000'000};
+    ComicPage page = new_page(1);
+    page.id = *Uuid::parse("00000000-0000-4000-8000-0000000000AB");
+    p.pages.push_back(page);
+    return p;
+}
+
+TEST(Write, PrettyLayout) {
+    const auto text = write_comic_project_json(small_project());
+    ASSERT_TRUE(text.has_value()) << text.error();
+    EXPECT_EQ(*text, R"({
+  "formatVersion": 2,
+  "id": "00000000-0000-4000-8000-000000000001",
+  "title": "T",
+  "createdAt": "2024-01-02T09:30:00Z",
+  "modifiedAt": "2024-01-02T09:30:00.250Z",
+  "pages": [
+    {
+      "id": "00000000-0000-4000-8000-0000000000ab",
+      "name": "Page 1",
+      "width": 612.0,
+      "height": 792.0,
+      "backgroundHex": "#FFFDF9",
+      "texture": "none",
+      "elements": [],
+      "bleed": 0.0,
+      "safeAreaInset": 18.0
+    }
+  ]
+})");
+}
+
+ComicElement bare_element() {
+    ComicElement e;
+    e.id = *Uuid::parse(kId);
+    e.frame = {{0, -0.5}, {1, 2}};
+    return e;
+}
+
+TEST(Write, CompactElementHasOnlyWhatIsSet) {
+    ComicElement e = bare_element();
+    EXPECT_EQ(
+        write_comic_element_json(e),
+        fmt::format(
+            R"({{"id":"{}","kind":"panel","frame":{{"origin":{{"x":0.0,"y":-0.5}},"size":{{"width":1.0,)"
+            R"("height":2.0}}}},"text":"","fillHex":"#FFFFFF","strokeHex":"#1F2328","strokeWidth":2.0,)"
+            R"("cornerRadius":12.0,"rotationDegrees":0.0,"opacity":1.0,"isLocked":false}})",
+            kId));
+    // A set value is written whatever it is: zero, false, an empty list.
+    e.imageRotationQuarterTurns = 0;
+    e.imageFlipVertical = false;
+    e.balloonTails.emplace();
+    e.imageBytes = SharedBytes(std::vector<std::uint8_t>{1, 2, 3});  // never written
+    const std::string s = write_comic_element_json(e);
+    EXPECT_NE(s.find(R"("imageRotationQuarterTurns":0,"imageFlipVertical":false,"balloonTails":[]})"),
+              std::string::npos)
+        << s;
+}
+
+TEST(Write, StringEscapes) {
+    ComicElement e = bare_element();
+    e.text = "say \"hi\"\\ /\b\f\n\r\t\x01\x1f\x7f 你好";
+    const std::string s = write_comic_element_json(e);
+    EXPECT_NE(s.find(R"("text":"say \"hi\"\\ /\b\f\n\r\t\u0001\u001f)"
+                     "\x7f 你好\""),
+              std::string::npos)
+        << s;
+}
+
+TEST(Write, NonFiniteNumbers) {
+    ComicProject p = small_project();
+    p.pages[0].bleed = std::numeric_limits<double>::infinity();
+    ComicElement e = bare_element();
+    e.imageScale = std::nan("");
+    p.pages[0].elements.push_back(e);
+    // Optional: written as null, read back as not set.
+    const auto text = write_comic_project_json(p);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    EXPECT_NE(text->find("\"bleed\": null"), std::string::npos);
+    const auto back = parse_project_json(*text);
+    ASSERT_TRUE(back.has_value()) << back.error();
+    EXPECT_FALSE(back->pages[0].bleed.has_value());
+    EXPECT_FALSE(back->pages[0].elements[0].imageScale.has_value());
+
+    // Required or defaulted: the save fails naming the field.
+    p.pages[0].elements[0].frame.size.height = -std::numeric_limits<double>::infinity();
+    const auto refused = write_comic_project_json(p);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_NE(refused.error().find("`height`"), std::string::npos) << refused.error();
+    p.pages[0].elements[0].frame.size.height = 1;
+    p.pages[0].width = std::nan("");
+    EXPECT_FALSE(write_comic_project_json(p).has_value());
+    // The compact form never fails: it only keys content.
+    p.pages[0].elements[0].strokeWidth = std::nan("");
+    EXPECT_NE(write_comic_element_json(p.pages[0].elements[0]).find("\"strokeWidth\":null"),
+              std::string::npos);
+}
+
+TEST(Write, RefusesWhatCouldNotBeReadBack) {
+    ComicProject p = small_project();
+    p.title = "bad \xFF utf-8";
+    EXPECT_FALSE(write_comic_project_json(p).has_value());
+    p = small_project();
+    p.createdAt.seconds = -62167219201;  // one second before the year 0000
+    EXPECT_FALSE(write_comic_project_json(p).has_value());
+    p = small_project();
+    p.modifiedAt.nanos = 1'000'000'000;
+    EXPECT_FALSE(write_comic_project_json(p).has_value());
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+ComicProject parse_ok(const std::string& text) {
+    auto p = parse_project_json(text);
+    EXPECT_TRUE(p.has_value()) << p.error() << "\n" << text;
+    return p.value_or(ComicProject{});
+}
+
+TEST(Read, AbsentKeysTakeTheirValues) {
+    const ComicProject p = parse_ok(wrap(Context::Element, kEl + R"("kind":"sticker",)" + kFrame + "}"));
+    EXPECT_EQ(p.formatVersion, 2u);
+    const ComicPage& page = p.pages.at(0);
+    EXPECT_EQ(page.width, 612.0);
+    EXPECT_EQ(page.height, 792.0);
+    EXPECT_EQ(page.backgroundHex, "#FFFFFF");
+    EXPECT_FALSE(page.backgroundGradientEndHex || page.texture || page.bleed || page.safeAreaInset);
+    const ComicElement& e = page.elements.at(0);
+    ComicElement want = bare_element();
+    want.kind = ElementKind::Sticker;
+    want.frame = {{0, 0}, {1, 1}};
+    EXPECT_EQ(e, want);
+    // Written again it has exactly the eleven keys that are always written.
+    const std::string s = write_comic_element_json(e);
+    EXPECT_EQ(std::count(s.begin(), s.end(), ':'), 11 + 6);  // frame adds six
+}
+
+TEST(Read, NullLeavesOptionalNotSetAndIntegersAreFloats) {
+    const ComicProject p = parse_ok(wrap(
+        Context::Element, kEl + R"("kind":{"balloon":null},)" + kFrame +
+                              R"(,"imageScale":null,"imageFilter":null,"artwork":null,"strokeWidth":3,)"
+                              R"("imageRotationQuarterTurns":5,"balloonTails":[],"freeformPoints":null})"));
+    const ComicElement& e = p.pages.at(0).elements.at(0);
+    EXPECT_EQ(e.kind, ElementKind::Balloon);
+    EXPECT_FALSE(e.imageScale || e.imageFilter || e.artwork || e.freeformPoints);
+    EXPECT_EQ(e.strokeWidth, 3.0);
+    EXPECT_EQ(e.imageRotationQuarterTurns, 5);
+    ASSERT_TRUE(e.balloonTails.has_value());
+    EXPECT_TRUE(e.balloonTails->empty());
+    EXPECT_TRUE(effective_balloon_tails(e).empty());
+    EXPECT_EQ(write_comic_element_json(e).find("imageScale"), std::string::npos);
+}
+
+TEST(Read, ArrayForms) {
+    // A project, a page and an element given as arrays, read like the objects.
+    const std::string text =
+        fmt::format(R"([3, "{0}", "t", "2024-01-02T03:04:05+01:00", "2024-01-02T03:04:05Z", )"
+                    R"([["{0}", "p"], ["{0}", "q", 100, 200, "#000000", null, "grunge", )"
+                    R"([["{0}", "caption", [[1, 2], [3, 4]], "hi"]], 5]]])",
+                    kId);
+    const ComicProject p = parse_ok(text);
+    EXPECT_EQ(p.formatVersion, 3u);
+    EXPECT_EQ(p.createdAt.seconds + 3600, p.modifiedAt.seconds);
+    ASSERT_EQ(p.pages.size(), 2u);
+    ComicPage want;
+    want.id = *Uuid::parse(kId);
+    want.name = "p";
+    EXPECT_EQ(p.pages[0], want);
+    const ComicPage& q = p.pages[1];
+    EXPECT_EQ(q.width, 100.0);
+    EXPECT_EQ(q.texture, PageTexture::Grunge);
+    EXPECT_FALSE(q.backgroundGradientEndHex.has_value());
+    EXPECT_EQ(q.bleed, 5.0);
+    EXPECT_FALSE(q.safeAreaInset.has_value());
+    ASSERT_EQ(q.elements.size(), 1u);
+    EXPECT_EQ(q.elements[0].kind, ElementKind::Caption);
+    EXPECT_EQ(q.elements[0].frame, (CanvasRect{{1, 2}, {3, 4}}));
+    EXPECT_EQ(q.elements[0].text, "hi");
+    EXPECT_EQ(q.elements[0].fillHex, "#FFFFFF");
+}
+
+TEST(Read, TailDefaults) {
+    for (const char* tail : {"{}", "[]"}) {
+        const std::string doc = wrap(
+            Context::Element, kEl + R"("kind":"balloon",)" + kFrame + R"(,"balloonTails":[)" + tail + "]}");
+        const ComicProject a = parse_ok(doc), b = parse_ok(doc);
+        const ComicBalloonTail& t = a.pages.at(0).elements.at(0).balloonTails.value().at(0);
+        EXPECT_EQ(t.anchor, 0.38);
+        EXPECT_EQ(t.length, 0.22);
+        EXPECT_EQ(t.width, 0.24);
+        EXPECT_EQ(t.bend, 0.0);
+        EXPECT_FALSE(t.isReversed || t.tip || t.style);
+        EXPECT_NE(t.id, b.pages.at(0).elements.at(0).balloonTails.value().at(0).id) << tail;
+        EXPECT_EQ(t.id.bytes[6] >> 4, 4);
+    }
+}
+
+TEST(Read, UnknownKeysAreSkippedAtEveryLevel) {
+    const std::string junk = R"({"a":[1,-2.5e3,true,false,null,"\"\u00e9\uD83D\uDE00",{"b":{}}],"c":"\\"})";
+    const std::string doc = fmt::format(
+        R"({{"x":{0},"id":"{1}","x":{0},"title":"t","createdAt":"2024-01-02T03:04:05Z","imageBytes":[1,2],)"
+        R"("modifiedAt":"2024-01-02T03:04:05Z","pages":[{{"id":"{1}","Name":1,"name":"p","elements":[)"
+        R"({{"id":"{1}","kind":"image","imageBytes":"AAAA","frame":{{"origin":{{"x":1,"y":2,"z":{0}}},)"
+        R"("size":{{"width":3,"height":4}}}},"artwork":{{"shape":"box","q":[]}},"balloonTails":[{{"r":{0}}}]}}]}}]}})",
+        junk, kId);
+    const ComicProject p = parse_ok(doc);
+    const ComicElement& e = p.pages.at(0).elements.at(0);
+    EXPECT_EQ(e.frame, (CanvasRect{{1, 2}, {3, 4}}));
+    EXPECT_FALSE(e.imageBytes.has_value());
+    EXPECT_EQ(e.artwork->shape, BalloonShape::Box);
+    EXPECT_EQ(e.balloonTails->size(), 1u);
+}
+
+TEST(Read, DeepUnknownValuesDoNotUseTheCallStack) {
+    for (const char* pair : {"[]", "{}"}) {
+        const std::size_t depth = 200000;
+        std::string deep;
+        for (std::size_t i = 0; i < depth; ++i) deep += pair[0] == '[' ? "[" : R"({"k":)";
+        deep += pair[0] == '[' ? "" : "0";
+        deep.append(depth, pair[1]);
+        const std::string doc =
+            wrap(Context::Page, fmt::format(R"({{"id":"{}","name":"p","deep":{}}})", kId, deep));
+        EXPECT_EQ(parse_ok(doc).pages.at(0).name, "p");
+        // Unclosed, it fails cleanly too.
+        const auto bad = parse_project_json(project_head() + R"({"deep":)" + deep.substr(0, deep.size() - 1));
+        ASSERT_FALSE(bad.has_value());
+        EXPECT_EQ(
+            bad.error().rfind(pair[0] == '[' ? "EOF while parsing a list" : "EOF while parsing an object", 0),
+            0u)
+            << bad.error();
+    }
+}
+
+TEST(Read, RecursionLimit) {
+    // Records never nest deep enough to meet it; the reader's own guard still
+    // refuses the 128th level at its opening bracket.
+    const std::string text(200, '[');
+    json::Reader r(text);
+    for (int level = 1; level < 128; ++level) {
+        ASSERT_TRUE(r.enter()) << level;
+        r.eat();
+    }
+    EXPECT_FALSE(r.enter());
+    EXPECT_EQ(r.error_text(), "recursion limit exceeded at line 1 column 128");
+}
+
+TEST(Read, IdsInEitherCaseAndSimpleForm) {
+    const std::string upper = "ABCDEF01-2345-4678-9ABC-DEF012345678";
+    std::string doc = wrap(Context::Page, fmt::format(R"({{"id":"{}","name":"p"}})", upper));
+    const ComicProject p = parse_ok(doc);
+    EXPECT_EQ(p.pages.at(0).id.to_string(), "abcdef01-2345-4678-9abc-def012345678");
+    const auto text = write_comic_project_json(p);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("\"abcdef01-2345-4678-9abc-def012345678\""), std::string::npos);
+}
+
+TEST(Read, KeysAreMatchedAfterEscapes) {
+    const ComicProject p = parse_ok(fmt::format(
+        R"({{"\u0069d":"{}","t\u0069tle":"\u4f60\u597d \ud83d\ude00 \/","createdAt":"2024-01-02T03:04:05Z",)"
+        R"("modifiedAt":"2024-01-02T03:04:05Z","pages":[]}})",
+        kId));
+    EXPECT_EQ(p.title, "你好 \xF0\x9F\x98\x80 /");
+}
+
+// ---------------------------------------------------------------------------
+// Round trips
+
+ComicProject full_project() {
+    ComicProject p;
+    p.formatVersion = 7;
+    p.id = Uuid::new_v4();
+    p.title = "Quote \" back\\slash\nline 你好 \x01 end";
+    p.createdAt = {-62167219200, 1};
+    p.modifiedAt = {253402300799, 999'999'999};
+
+    ComicPage page = new_page(1);
+    page.backgroundGradientEndHex = "#000000";
+    page.texture = PageTexture::RadialSwirl;
+    page.bleed = -0.0;
+    page.safeAreaInset = 5e-324;
+    page.width = 1.7976931348623157e308;
+    page.height = 0.1 + 0.2;
+
+    ComicElement full = new_element(ElementKind::Lettering, 10, 20);
+    full.imageStoragePath = "Assets/x.image";
+    full.assetIdentifier = "";
+    full.imageContentMode = ImageContentMode::Fit;
+    full.imageScale = 1e-7;
+    full.imageOffsetX = -1e16;
+    full.imageOffsetY = 123456789.125;
+    full.imageFilter = ImageFilter::EdgeWork;
+    full.imageFilterIntensity = 0.5;
+    full.instantAlphaEnabled = true;
+    full.instantAlphaTolerance = 0.18;
+    full.imageExposure = -2;
+    full.imageContrast = 1.5;
+    full.imageSaturation = 0;
+    full.imageWarmth = -1;
+    full.imageRotationQuarterTurns = -2147483647 - 1;
+    full.imageFlipHorizontal = false;
+    full.imageFlipVertical = true;
+    full.balloonTailAnchor = 0.38;
+    full.balloonTailLength = 0.28;
+    full.balloonTailWidth = 0.24;
+    full.balloonTailReversed = true;
+    ComicBalloonTail tail = new_balloon_tail();
+    tail.tip = CanvasPoint{1.25, -0.5};
+    tail.style = TailStyle::Dots;
+    tail.isReversed = true;
+    ComicBalloonTail plain = new_balloon_tail();
+    plain.style.reset();
+    full.balloonTails = std::vector{tail, plain};
+    full.clipsToPanel = false;
+    full.artwork->nextBalloonId = Uuid::new_v4();
+    full.artwork->bridgeBend = -1;
+    full.fillPattern = FillPattern::Crosshatch;
+    full.strokeStyle = StrokeStyle::DoubleLine;
+    full.decorativeCapEnabled = true;
+    full.letteringMode = LetteringMode::Multiline;
+    full.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 0}, {0.5, 1e-300}};
+    full.isLocked = true;
+    page.elements.push_back(full);
+    for (ElementKind k : {ElementKind::Panel, ElementKind::Balloon, ElementKind::Caption, ElementKind::Image,
+                          ElementKind::Sticker})
+        page.elements.push_back(new_element(k, 300, 400));
+    page.elements.push_back(bare_element());
+    p.pages.push_back(page);
+    p.pages.push_back(new_page(2));
+    return p;
+}
+
+TEST(RoundTrip, EveryFieldReadsBackEqual) {
+    const ComicProject p = full_project();
+    const auto text = write_comic_project_json(p);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    const ComicProject back = parse_ok(*text);
+    EXPECT_EQ(back, p);
+    EXPECT_TRUE(std::signbit(*back.pages[0].bleed));
+    // And the second write is byte for byte the first.
+    EXPECT_EQ(write_comic_project_json(back).value(), *text);
+    EXPECT_EQ(text->rfind("{\n  \"formatVersion\": 7,\n", 0), 0u);
+    EXPECT_EQ(text->substr(text->size() - 2), "\n}");
+}
+
+TEST(RoundTrip, CompactElementReadsBack) {
+    const ComicProject project = full_project();
+    for (const ComicElement& e : project.pages[0].elements) {
+        const std::string s = write_comic_element_json(e);
+        EXPECT_EQ(s.find('\n'), std::string::npos);
+        json::Reader r(s);
+        ComicElement back;
+        ASSERT_TRUE(json::read_value(r, back)) << r.error_text();
+        EXPECT_TRUE(r.at_end());
+        EXPECT_EQ(back, e);
+    }
+}
+
+TEST(RoundTrip, EnumerationNames) {
+    ComicElement e = bare_element();
+    e.strokeStyle = StrokeStyle::DryBrush;
+    e.imageFilter = ImageFilter::DotScreen;
+    e.fillPattern = FillPattern::Speedlines;
+    e.letteringMode = LetteringMode::Path;
+    const std::string s = write_comic_element_json(e);
+    for (const char* want : {R"("imageFilter":"dotScreen")", R"("fillPattern":"speedlines")",
+                             R"("strokeStyle":"dryBrush")", R"("letteringMode":"path")"})
+        EXPECT_NE(s.find(want), std::string::npos) << want;
+    EXPECT_EQ(json::enum_names<ImageFilter>().size(), 18u);
+    EXPECT_EQ(json::enum_names<ImageFilter>()[17], "vignette");
+    EXPECT_EQ(json::enum_names<StrokeStyle>()[10], "ink");
+    EXPECT_EQ(json::enum_names<BalloonShape>()[9], "headline");
+    EXPECT_EQ(json::enum_names<PageTexture>()[4], "radialSwirl");
+}
+
+}  // namespace
