@@ -96,6 +96,37 @@ inline Bytes encode_jpeg(const std::uint8_t* rgb, std::uint32_t w, std::uint32_t
     return out;
 }
 
+// A CMYK file as drawing programs write it: an Adobe marker and inverted
+// samples (255 = no ink). With ycck the encoder stores it as YCCK.
+inline Bytes encode_cmyk_jpeg(const std::uint8_t* cmyk, std::uint32_t w, std::uint32_t h, bool ycck) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, ycck ? JCS_YCCK : JCS_CMYK);
+    for (int i = 0; i < c.num_components; ++i)
+        c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(cmyk + std::size_t(c.next_scanline) * w * 4);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    std::free(mem);
+    return out;
+}
+
 // lossless: quality is ignored. alpha: rgba input.
 inline Bytes encode_webp(const std::uint8_t* px, std::uint32_t w, std::uint32_t h, bool alpha, bool lossless,
                          float quality = 90) {
@@ -116,6 +147,50 @@ inline Bytes encode_webp(const std::uint8_t* px, std::uint32_t w, std::uint32_t 
 
 inline void put_le(Bytes& b, std::uint32_t v, int n) {
     for (int i = 0; i < n; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+// An animated WebP container around already encoded still frames (each the
+// whole RIFF file of a lossless still): every frame at (x, y) on the canvas.
+struct AnimFrame {
+    Bytes still;
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+inline void riff_chunk(Bytes& b, const char* tag, const Bytes& payload) {
+    b.insert(b.end(), tag, tag + 4);
+    put_le(b, std::uint32_t(payload.size()), 4);
+    b.insert(b.end(), payload.begin(), payload.end());
+    if (payload.size() % 2) b.push_back(0);
+}
+
+inline Bytes encode_animated_webp(std::uint32_t canvas_w, std::uint32_t canvas_h,
+                                  const std::vector<AnimFrame>& frames) {
+    Bytes vp8x;
+    vp8x.push_back(0x02 | 0x10);  // animation, alpha
+    put_le(vp8x, 0, 3);
+    put_le(vp8x, canvas_w - 1, 3);
+    put_le(vp8x, canvas_h - 1, 3);
+    Bytes anim;
+    put_le(anim, 0xFF00FF00, 4);  // background colour: a hint that decoders may ignore
+    put_le(anim, 0, 2);
+    Bytes body{'W', 'E', 'B', 'P'};
+    riff_chunk(body, "VP8X", vp8x);
+    riff_chunk(body, "ANIM", anim);
+    for (const AnimFrame& f : frames) {
+        Bytes anmf;
+        put_le(anmf, f.x / 2, 3);
+        put_le(anmf, f.y / 2, 3);
+        put_le(anmf, f.width - 1, 3);
+        put_le(anmf, f.height - 1, 3);
+        put_le(anmf, 100, 3);                                          // duration
+        anmf.push_back(0x02);                                          // no blending, no disposal
+        anmf.insert(anmf.end(), f.still.begin() + 12, f.still.end());  // the frame's chunk, without RIFF/WEBP
+        riff_chunk(body, "ANMF", anmf);
+    }
+    Bytes out{'R', 'I', 'F', 'F'};
+    put_le(out, std::uint32_t(body.size()), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
 }
 
 // Uncompressed bottom-up BMP from RGB or RGBA rows; 32-bit files carry a

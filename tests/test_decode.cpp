@@ -137,6 +137,63 @@ TEST(DecodeJpeg, BaselineProgressiveAndGrey) {
     EXPECT_EQ(g->pixels[0], g->pixels[1]);
 }
 
+TEST(DecodeJpeg, CmykAndYcckBecomeRgb) {
+    // Two flat 8 x 8 blocks (stored inverted: 255 is no ink): white and a
+    // half-black cyan, which is (0, 128, 128).
+    std::vector<std::uint8_t> cmyk;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (x < 8)
+                cmyk.insert(cmyk.end(), {255, 255, 255, 255});
+            else
+                cmyk.insert(cmyk.end(), {0, 255, 255, 128});
+        }
+    }
+    for (bool ycck : {false, true}) {
+        auto d = decode(fx::encode_cmyk_jpeg(cmyk.data(), 16, 8, ycck));
+        ASSERT_TRUE(d) << ycck;
+        ASSERT_EQ(d->layout, PixelLayout::Rgba8);
+        const std::uint8_t* white = d->pixels.data() + (3 * 16 + 3) * 4;
+        const std::uint8_t* cyan = d->pixels.data() + (3 * 16 + 12) * 4;
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(white[c], 255, 2) << ycck;
+        EXPECT_NEAR(cyan[0], 0, 2) << ycck;
+        EXPECT_NEAR(cyan[1], 128, 2) << ycck;
+        EXPECT_NEAR(cyan[2], 128, 2) << ycck;
+        EXPECT_EQ(white[3], 255);
+        EXPECT_EQ(cyan[3], 255);
+    }
+}
+
+TEST(DecodeWebp, AnimationGivesItsFirstFrameOnTheCanvas) {
+    const auto solid = [](std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> c) {
+        std::vector<std::uint8_t> px;
+        for (std::uint32_t i = 0; i < w * h; ++i) px.insert(px.end(), c.begin(), c.end());
+        return fx::encode_webp(px.data(), w, h, true, true);
+    };
+    // The first frame covers only the lower right of a 6 x 4 canvas; the second would paint it all blue.
+    const auto anim = fx::encode_animated_webp(
+        6, 4, {{solid(4, 2, {255, 0, 0, 255}), 2, 2, 4, 2}, {solid(6, 4, {0, 0, 255, 255}), 0, 0, 6, 4}});
+    auto d = decode(anim);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->width, 6u);
+    EXPECT_EQ(d->height, 4u);
+    ASSERT_EQ(d->layout, PixelLayout::Rgba8);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 6; ++x) {
+            const std::uint8_t* p = d->pixels.data() + (y * 6 + x) * 4;
+            const bool inside = x >= 2 && y >= 2;
+            EXPECT_EQ(p[3], inside ? 255 : 0) << x << "," << y;
+            if (inside) {
+                EXPECT_EQ(p[0], 255) << x << "," << y;
+            }
+            EXPECT_EQ(p[2], 0) << x << "," << y;
+        }
+    }
+    // A canvas beyond the limits is refused before anything is decoded.
+    auto big = fx::encode_animated_webp(20000, 20000, {{solid(4, 2, {255, 0, 0, 255}), 0, 0, 4, 2}});
+    EXPECT_FALSE(decode(big));
+}
+
 TEST(DecodeWebp, LossyAndLossless) {
     const auto rgba = fx::synthetic_photo(40, 30, 4);
     auto lossless = decode(fx::encode_webp(rgba.data(), 40, 30, true, true));
@@ -404,7 +461,7 @@ TEST(Svg, RecognisedByItsStart) {
          "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" +
              body,
          true, true},
-        {"<!-- a --><!-- b -->\n<!DOCTYPE svg [ <!ENTITY e \"x\"> ]>" + body, true, true},
+        {"<!-- a --><!-- b -->\n<!DOCTYPE svg [ <!ATTLIST svg id ID #IMPLIED> ]>" + body, true, true},
         {"<!-- never closed " + body, false, false},
         {"<html>" + body, false, false},
     };

@@ -52,30 +52,34 @@ RgbaImage to_rgba_image(const DecodedImage& image) {
     if (!well_formed(image)) return out;
     out.width = image.width;
     out.height = image.height;
-    const std::size_t n = std::size_t(image.width) * image.height;
     if (image.layout == PixelLayout::Rgba8) {
         out.pixels = image.pixels;
         return out;
     }
-    out.pixels.resize(n * 4);
+    out.pixels.resize(std::size_t(image.width) * image.height * 4);
     const std::uint32_t channels = channels_of(image.layout);
-    const std::uint8_t* src = image.pixels.data();
-    std::uint8_t* dst = out.pixels.data();
-    for (std::size_t i = 0; i < n; ++i, src += channels, dst += 4) {
+    const std::size_t w = image.width;
+    detail::parallel_rows(image.width, image.height, [&](std::uint32_t y0, std::uint32_t y1) {
+        const std::uint8_t* src = image.pixels.data() + std::size_t(y0) * w * channels;
+        std::uint8_t* dst = out.pixels.data() + std::size_t(y0) * w * 4;
+        const std::size_t n = std::size_t(y1 - y0) * w;
         switch (image.layout) {
             case PixelLayout::Gray8:
-                dst[0] = dst[1] = dst[2] = src[0], dst[3] = 255;
+                for (std::size_t i = 0; i < n; ++i, src += 1, dst += 4)
+                    dst[0] = dst[1] = dst[2] = src[0], dst[3] = 255;
                 break;
             case PixelLayout::GrayAlpha8:
-                dst[0] = dst[1] = dst[2] = src[0], dst[3] = src[1];
+                for (std::size_t i = 0; i < n; ++i, src += 2, dst += 4)
+                    dst[0] = dst[1] = dst[2] = src[0], dst[3] = src[1];
                 break;
             case PixelLayout::Rgb8:
-                dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+                for (std::size_t i = 0; i < n; ++i, src += 3, dst += 4)
+                    dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
                 break;
             case PixelLayout::Rgba8:
                 break;
         }
-    }
+    });
     return out;
 }
 

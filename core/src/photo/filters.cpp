@@ -95,11 +95,11 @@ void sobel_row(const float* plane, std::uint32_t w, std::uint32_t h, std::uint32
 template <class Target>
 void edge_filter(RgbaImage& image, const Blend& blend, Target target) {
     const std::uint32_t w = image.width, h = image.height;
-    const std::vector<float> plane = luma_plane(image);
+    const std::unique_ptr<float[]> plane = luma_plane(image);
     parallel_rows(w, h, [&](std::uint32_t y0, std::uint32_t y1) {
         std::vector<float> strength(w);
         for (std::uint32_t y = y0; y < y1; ++y) {
-            sobel_row(plane.data(), w, h, y, strength.data());
+            sobel_row(plane.get(), w, h, y, strength.data());
             std::uint8_t* p = image.pixels.data() + std::size_t(y) * w * 4;
             for (std::uint32_t x = 0; x < w; ++x, p += 4) {
                 float f[3];

@@ -17,13 +17,13 @@ void parallel_rows(std::uint32_t width, std::uint32_t height,
                  [&](std::size_t begin, std::size_t end) { body(std::uint32_t(begin), std::uint32_t(end)); });
 }
 
-std::vector<float> luma_plane(const RgbaImage& image) {
+std::unique_ptr<float[]> luma_plane(const RgbaImage& image) {
     const std::uint32_t w = image.width;
-    std::vector<float> plane(std::size_t(w) * image.height);
+    std::unique_ptr<float[]> plane(new float[std::size_t(w) * image.height]);
     parallel_rows(w, image.height, [&](std::uint32_t y0, std::uint32_t y1) {
         for (std::uint32_t y = y0; y < y1; ++y) {
             const std::uint8_t* p = image.pixels.data() + std::size_t(y) * w * 4;
-            float* out = plane.data() + std::size_t(y) * w;
+            float* out = plane.get() + std::size_t(y) * w;
             for (std::uint32_t x = 0; x < w; ++x) out[x] = luma_of(p[4 * x], p[4 * x + 1], p[4 * x + 2]);
         }
     });

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "vantrelo/model.h"
@@ -25,8 +26,9 @@ inline float sobel_kernel(float a0, float a1, float a2, float b0, float b2, floa
     return std::sqrt(gx * gx + gy * gy);
 }
 
-// Luma of every pixel, row after row (computed in parallel).
-std::vector<float> luma_plane(const RgbaImage& image);
+// Luma of every pixel, row after row (computed in parallel; the buffer is not
+// zeroed first, so its pages are first touched by the threads that fill them).
+std::unique_ptr<float[]> luma_plane(const RgbaImage& image);
 
 // Runs body(row_begin, row_end) over the image rows on the shared pool, in
 // chunks big enough to be worth a thread.
