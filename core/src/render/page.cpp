@@ -2,9 +2,12 @@
 // texture, the bridges of chained balloons and every element bottom to top.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/paint.h"
+#include "render/specks.h"
 #include "vantrelo/artwork.h"
 #include "vantrelo/numeric.h"
 #include "vantrelo/render.h"
@@ -91,8 +94,7 @@ void paint_radial_swirl(const paint::Context& ctx, float width, float height, fl
 }
 
 // Newsprint and grunge: two passes of specks from one generator seeded with 983.
-void paint_specks(const paint::Context& ctx, float width, float height, float scale, bool grunge) {
-    const Affine t = Affine::scale(scale, scale);
+void paint_specks(Pixmap& pixmap, float width, float height, float scale, bool grunge) {
     const std::uint32_t n = std::min(sat_u32(width * height / 68.0f), kMaxSpecks);
     std::uint32_t state = 983;
     auto draw = [&state] {
@@ -101,14 +103,26 @@ void paint_specks(const paint::Context& ctx, float width, float height, float sc
     };
     const RgbaColor inks[2] = {{0, 0, 0, 255}, {255, 255, 255, 255}};
     const std::uint8_t alphas[2] = {38, 24};
+    struct Speck {
+        float x, y, r;
+    };
+    std::vector<Speck> specks;
+    specks.reserve(n);
+    render_detail::DiscPainter discs(pixmap);
     for (int pass = 0; pass < 2; ++pass) {
+        specks.clear();
         for (std::uint32_t i = 0; i < n; ++i) {
             const float u1 = draw(), u2 = draw(), u3 = draw();
             const float radius = grunge ? u1 * 2.4f + 0.6f : u1 + 0.6f;
-            Path p;
-            p.add_circle(u2 * width, u3 * height, radius);
-            paint::fill_path(ctx, p, inks[pass], alphas[pass], t);
+            const Speck s{u2 * width * scale, u3 * height * scale, radius * scale};
+            if (std::isfinite(s.y)) specks.push_back(s);  // the others draw nothing
         }
+        // Specks of one pass share colour and alpha, and source-over of one
+        // colour gives the same result in any order; drawn top to bottom, they
+        // walk through the raster's memory once instead of at random.
+        std::stable_sort(specks.begin(), specks.end(),
+                         [](const Speck& a, const Speck& b) { return a.y < b.y; });
+        for (const Speck& s : specks) discs.fill(s.x, s.y, s.r, inks[pass], alphas[pass]);
     }
 }
 
@@ -149,10 +163,10 @@ void paint_page_background(Pixmap& pixmap, const ComicPage& page, float scale) {
             paint_radial_swirl(ctx, width, height, scale);
             break;
         case PageTexture::Newsprint:
-            paint_specks(ctx, width, height, scale, false);
+            paint_specks(pixmap, width, height, scale, false);
             break;
         case PageTexture::Grunge:
-            paint_specks(ctx, width, height, scale, true);
+            paint_specks(pixmap, width, height, scale, true);
             break;
     }
 }
