@@ -1,0 +1,57 @@
+#include <imgui.h>
+
+#include <system_error>
+
+#include "editor/editor_app.h"
+#include "vantrelo/templates.h"
+
+namespace vantrelo {
+
+namespace {
+
+// "Action Splash": the extra page of the screenshot run.
+constexpr LayoutTemplate kScreenshotTemplate = 41;
+
+// The document every run starts with.
+ComicProject start_project() {
+    // Stands in for the sample project until the document library provides it.
+    ComicProject project;
+    project.id = Uuid::new_v4();
+    project.title = "Rooftop Express";
+    project.createdAt = project.modifiedAt = DateTime::now_utc();
+    project.pages.push_back(new_page(1));
+    return project;
+}
+
+}  // namespace
+
+std::unique_ptr<EditorApp> editor_app_new(ImGuiContext* context,
+                                          std::optional<std::filesystem::path> smoke_dir) {
+    ImGui::SetCurrentContext(context);
+    auto app = std::make_unique<EditorApp>(load_render_fonts());
+
+    app->fonts = install_interface_fonts(*ImGui::GetIO().Fonts, read_interface_cjk_font());
+    ImGui::GetIO().FontDefault = app->fonts.body;
+    apply_theme_visuals(false, light_palette());
+
+    app->document.project = start_project();
+    if (smoke_dir) {
+        app->document.project.pages.push_back(build_template_page(kScreenshotTemplate, 2));
+        // A folder that cannot be made only means the screenshots are not written.
+        std::error_code ignored;
+        std::filesystem::create_directories(*smoke_dir, ignored);
+    }
+    app->smoke.smoke_dir = std::move(smoke_dir);
+    return app;
+}
+
+std::unique_ptr<platform::App> create_editor_app(platform::CreationContext& context,
+                                                 std::optional<std::filesystem::path> smoke_dir) {
+    return editor_app_new(context.imgui, std::move(smoke_dir));
+}
+
+void EditorApp::update(platform::Frame& frame) {
+    vantrelo::update(*this, frame);
+}
+
+}  // namespace vantrelo
