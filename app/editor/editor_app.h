@@ -69,8 +69,8 @@ struct DocumentState {
 struct ViewState {
     std::size_t current_page = 0;  // checked against the page count by every user
     std::optional<Uuid> selected_element;
-    float zoom = 0.85f;  // screen pixels per page point, 0.25..2.5
-    float pan[2] = {0.0f, 0.0f};
+    float zoom = 0.85f;      // screen pixels per page point, 0.25..2.5
+    ImVec2 pan{0.0f, 0.0f};  // canvas offset, screen pixels
     bool fit_requested = true;
     bool show_guides = true;
     bool show_shelf = true;

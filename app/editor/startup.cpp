@@ -1,8 +1,11 @@
+// Building the editor: fonts and visuals on the toolkit context, the start
+// document, and the extra page and output folder of the screenshot run.
 #include <imgui.h>
 
 #include <system_error>
 
 #include "editor/editor_app.h"
+#include "vantrelo/sample.h"
 #include "vantrelo/templates.h"
 
 namespace vantrelo {
@@ -11,17 +14,6 @@ namespace {
 
 // "Action Splash": the extra page of the screenshot run.
 constexpr LayoutTemplate kScreenshotTemplate = 41;
-
-// The document every run starts with.
-ComicProject start_project() {
-    // Stands in for the sample project until the document library provides it.
-    ComicProject project;
-    project.id = Uuid::new_v4();
-    project.title = "Rooftop Express";
-    project.createdAt = project.modifiedAt = DateTime::now_utc();
-    project.pages.push_back(new_page(1));
-    return project;
-}
 
 }  // namespace
 
@@ -34,7 +26,7 @@ std::unique_ptr<EditorApp> editor_app_new(ImGuiContext* context,
     ImGui::GetIO().FontDefault = app->fonts.body;
     apply_theme_visuals(false, light_palette());
 
-    app->document.project = start_project();
+    app->document.project = sample_project();
     if (smoke_dir) {
         app->document.project.pages.push_back(build_template_page(kScreenshotTemplate, 2));
         // A folder that cannot be made only means the screenshots are not written.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vantrelo/raster.h"
@@ -108,6 +109,9 @@ struct FrameInput {
     bool close_requested = false;
     std::vector<KeyEvent> keys;
     std::vector<DroppedFile> dropped_files;
+    // Files dragged over the window and not yet dropped. GLFW 3.3 does not
+    // report a drag in progress, so this stays false on every system for now.
+    bool files_hovering = false;
     // The answer to a screenshot request made in the previous frame: the
     // pixels of the frame drawn then, straight RGBA from the top row.
     std::optional<RgbaImage> screenshot;
@@ -116,6 +120,11 @@ struct FrameInput {
 // The per-frame view of the runner the application's update receives.
 class Frame {
   public:
+    Frame() = default;
+    // A frame over given input, as the runner makes one (tests make their own).
+    explicit Frame(FrameInput input, ImGuiContext* imgui = nullptr)
+        : input_(std::move(input)), imgui_(imgui) {}
+
     const FrameInput& input() const { return input_; }
     ImGuiContext* imgui() const { return imgui_; }
 
@@ -138,6 +147,13 @@ class Frame {
     // Asks for another frame after `delay` even when no input arrives.
     void request_repaint_after(std::chrono::milliseconds delay);
     void request_repaint() { request_repaint_after(std::chrono::milliseconds(0)); }
+
+    // What the application asked for this frame.
+    const std::optional<std::string>& requested_title() const { return new_title_; }
+    bool close_cancelled() const { return cancel_close_; }
+    bool close_commanded() const { return close_; }
+    bool screenshot_requested() const { return screenshot_; }
+    std::optional<std::chrono::milliseconds> repaint_requested_after() const { return repaint_after_; }
 
   private:
     friend class Runner;
