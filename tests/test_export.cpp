@@ -25,6 +25,8 @@
 #include <thread>
 
 #include "export/export_pages.h"
+#include "export/page_image.h"
+#include "export/parallel_deflate.h"
 #include "export/pdf_writer.h"
 #include "render_test_util.h"
 #include "vantrelo/core.h"
@@ -598,6 +600,56 @@ TEST(ExportPixels, PartlyAndFullyTransparentRasters) {
     }
 }
 
+TEST(ExportPixels, MixedRowToRgb) {
+    // (128,64,0,128), (10,20,30,255), alpha 0, (1,1,1,1), (255,255,255,255) in raster memory order.
+    const std::uint32_t px[5] = {0x80804000u, 0xFF0A141Eu, 0x00112233u, 0x01010101u, 0xFFFFFFFFu};
+    std::uint8_t row[sizeof px];
+    std::memcpy(row, px, sizeof px);
+    std::uint8_t rgb[15];
+    export_detail::premultiplied_row_to_rgb(row, 5, rgb);
+    const std::uint8_t want[15] = {254, 127, 0, 10, 20, 30, 255, 255, 255, 254, 254, 254, 255, 255, 255};
+    EXPECT_TRUE(std::equal(rgb, rgb + 15, want));
+}
+
+// The banded stream is one valid zlib stream of the whole input whatever the
+// band count, and the same bytes for any number of threads.
+TEST(ParallelDeflate, BandsJoinIntoOneStream) {
+    struct Case {
+        std::uint32_t rows;
+        std::size_t row_bytes;
+    };
+    const std::size_t band = std::size_t(1) << 19;
+    const Case cases[] = {
+        {0, 30},              // no input at all
+        {1, 7},               // one tiny band
+        {3, band + 5},        // rows wider than a band: a band per row
+        {1000, 7651},         // a partial last band
+        {2 * 68, band / 68},  // exactly two full bands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} x {}", c.rows, c.row_bytes));
+        // Rows with long runs and some noise, different from band to band.
+        auto fill = [&](std::uint32_t first, std::uint32_t count, std::uint8_t* out) {
+            for (std::uint32_t r = 0; r < count; ++r)
+                for (std::size_t i = 0; i < c.row_bytes; ++i) {
+                    const std::uint32_t y = first + r;
+                    out[r * c.row_bytes + i] = std::uint8_t(i % 97 < 60 ? y : (i * 2654435761u) >> 13);
+                }
+        };
+        std::vector<std::uint8_t> input(std::size_t(c.rows) * c.row_bytes);
+        if (c.rows) fill(0, c.rows, input.data());
+        auto one = export_detail::deflate_rows(c.rows, c.row_bytes, fill, 1);
+        ASSERT_TRUE(one);
+        for (unsigned threads : {2u, 4u, 0u}) {
+            auto many = export_detail::deflate_rows(c.rows, c.row_bytes, fill, threads);
+            ASSERT_TRUE(many);
+            EXPECT_TRUE(*many == *one) << threads << " threads";
+        }
+        const std::string stream(one->begin(), one->end());
+        EXPECT_EQ(inflate_all(stream, input.size()), input);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Resolution, order and threads
 
@@ -734,10 +786,10 @@ TEST(ExportFailure, WriteFailingHalfWayLeavesNoPartialFile) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
+    small.rlim_cur = 4 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto pdf = export_project(project, {dir / "doc.pdf", 150, true});
-    auto png = export_project(project, {dir / "doc.png", 150, false});
+    auto pdf = export_project(project, {dir / "doc.pdf", 72, true});
+    auto png = export_project(project, {dir / "doc.png", 72, false});
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
 

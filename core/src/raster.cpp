@@ -72,28 +72,37 @@ Pixmap::Premultiplied Pixmap::pixel(std::uint32_t x, std::uint32_t y) const {
 }
 
 void unpremultiply_row(const std::uint8_t* row, std::uint32_t width, std::uint8_t* dst) {
+    // Opaque pixels only change byte order: do that for the whole row in one
+    // branch-free pass, then redo the pixels that are not opaque.
+    std::uint32_t alphas = 0xFF000000u;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, row + std::size_t(x) * 4, 4);
+        alphas &= v;
+        dst[std::size_t(x) * 4] = std::uint8_t(v >> 16);
+        dst[std::size_t(x) * 4 + 1] = std::uint8_t(v >> 8);
+        dst[std::size_t(x) * 4 + 2] = std::uint8_t(v);
+        dst[std::size_t(x) * 4 + 3] = std::uint8_t(v >> 24);
+    }
+    if (alphas == 0xFF000000u) return;
     for (std::uint32_t x = 0; x < width; ++x) {
         std::uint32_t v;
         std::memcpy(&v, row + std::size_t(x) * 4, 4);
         const std::uint8_t a = std::uint8_t(v >> 24);
-        std::uint8_t r = std::uint8_t(v >> 16), g = std::uint8_t(v >> 8), b = std::uint8_t(v);
+        if (a == 255) continue;
+        std::uint8_t* out = dst + std::size_t(x) * 4;
         if (a == 0) {
-            r = g = b = 0;
-        } else if (a != 255) {
-            const float af = float(a) / 255.0f;
-            auto un = [af](std::uint8_t c) {
-                float q = float(c) / af;
-                return std::uint8_t(q < 255.0f ? q : 255.0f);
-            };
-            r = un(r);
-            g = un(g);
-            b = un(b);
+            out[0] = out[1] = out[2] = 0;
+            continue;
         }
-        dst[0] = r;
-        dst[1] = g;
-        dst[2] = b;
-        dst[3] = a;
-        dst += 4;
+        const float af = float(a) / 255.0f;
+        auto un = [af](std::uint8_t c) {
+            float q = float(c) / af;
+            return std::uint8_t(q < 255.0f ? q : 255.0f);
+        };
+        out[0] = un(std::uint8_t(v >> 16));
+        out[1] = un(std::uint8_t(v >> 8));
+        out[2] = un(std::uint8_t(v));
     }
 }
 

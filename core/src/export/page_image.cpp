@@ -1,14 +1,31 @@
 #include "export/page_image.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include "export/parallel_deflate.h"
+
 namespace vantrelo::export_detail {
 
 void premultiplied_row_to_rgb(const std::uint8_t* row, std::uint32_t width, std::uint8_t* dst) {
+    // Page rasters are opaque: check the whole row at once, then only copy.
+    std::uint32_t alphas = 0xFF000000u;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, row + std::size_t(x) * 4, 4);
+        alphas &= v;
+    }
+    if (alphas == 0xFF000000u) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, row + std::size_t(x) * 4, 4);
+            dst[std::size_t(x) * 3] = std::uint8_t(v >> 16);
+            dst[std::size_t(x) * 3 + 1] = std::uint8_t(v >> 8);
+            dst[std::size_t(x) * 3 + 2] = std::uint8_t(v);
+        }
+        return;
+    }
     for (std::uint32_t x = 0; x < width; ++x) {
         std::uint32_t v;
         std::memcpy(&v, row + std::size_t(x) * 4, 4);
@@ -33,92 +50,22 @@ void premultiplied_row_to_rgb(const std::uint8_t* row, std::uint32_t width, std:
     }
 }
 
-namespace {
-
-std::string zlib_reason(const z_stream& stream, int code) {
-    if (stream.msg) return stream.msg;
-    const char* text = zError(code);
-    return text ? text : "unknown error";
-}
-
-class Deflater {
-  public:
-    Deflater() { std::memset(&stream_, 0, sizeof stream_); }
-    ~Deflater() {
-        if (open_) deflateEnd(&stream_);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    std::expected<void, std::string> open(std::size_t expected_input) {
-        const int rc = deflateInit(&stream_, 1);
-        if (rc != Z_OK) return std::unexpected("Compression error: " + zlib_reason(stream_, rc));
-        open_ = true;
-        // Page images compress well; start small and grow as needed.
-        out_.resize(std::max<std::size_t>(expected_input / 16, std::size_t(1) << 16));
-        return {};
-    }
-
-    std::expected<void, std::string> feed(const std::uint8_t* data, std::size_t size) {
-        stream_.next_in = const_cast<Bytef*>(data);
-        stream_.avail_in = uInt(size);
-        while (stream_.avail_in > 0) {
-            make_room();
-            const int rc = deflate(&stream_, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_BUF_ERROR)
-                return std::unexpected("Compression error: " + zlib_reason(stream_, rc));
-        }
-        return {};
-    }
-
-    std::expected<std::vector<std::uint8_t>, std::string> finish() {
-        for (;;) {
-            make_room();
-            const int rc = deflate(&stream_, Z_FINISH);
-            if (rc == Z_STREAM_END) break;
-            if (rc != Z_OK && rc != Z_BUF_ERROR)
-                return std::unexpected("Compression finish error: " + zlib_reason(stream_, rc));
-        }
-        out_.resize(stream_.total_out);
-        return std::move(out_);
-    }
-
-  private:
-    void make_room() {
-        if (stream_.avail_out > 0) return;
-        const std::size_t used = stream_.total_out;
-        if (out_.size() - used < 4096) out_.resize(out_.size() * 2);
-        stream_.next_out = out_.data() + used;
-        stream_.avail_out = uInt(std::min<std::size_t>(out_.size() - used, std::numeric_limits<uInt>::max()));
-    }
-
-    z_stream stream_;
-    std::vector<std::uint8_t> out_;
-    bool open_ = false;
-};
-
-}  // namespace
-
 std::expected<std::vector<std::uint8_t>, std::string> compress_page_rgb(const Pixmap& raster) {
-    const std::uint32_t width = raster.width(), height = raster.height();
+    const std::uint32_t width = raster.width();
+    const std::uint32_t height = raster.valid() ? raster.height() : 0;
     const std::size_t row_bytes = std::size_t(width) * 3;
-    Deflater deflater;
-    if (auto ok = deflater.open(row_bytes * height); !ok) return std::unexpected(ok.error());
-    if (!raster.valid() || width == 0 || height == 0) return deflater.finish();
-
-    // Convert a strip of rows at a time: the RGB copy of a whole page never exists.
-    const std::uint32_t strip_rows =
-        std::max<std::uint32_t>(1, std::uint32_t((std::size_t(1) << 18) / row_bytes));
-    std::vector<std::uint8_t> strip(row_bytes * strip_rows);
-    const std::uint8_t* base = raster.data();
+    const std::uint8_t* base = raster.valid() ? raster.data() : nullptr;
     const std::size_t stride = raster.stride();
-    for (std::uint32_t y = 0; y < height; y += strip_rows) {
-        const std::uint32_t rows = std::min(strip_rows, height - y);
-        for (std::uint32_t r = 0; r < rows; ++r)
-            premultiplied_row_to_rgb(base + std::size_t(y + r) * stride, width, strip.data() + r * row_bytes);
-        if (auto ok = deflater.feed(strip.data(), rows * row_bytes); !ok) return std::unexpected(ok.error());
-    }
-    return deflater.finish();
+    auto stream =
+        deflate_rows(height, row_bytes, [&](std::uint32_t first, std::uint32_t count, std::uint8_t* out) {
+            for (std::uint32_t r = 0; r < count; ++r)
+                premultiplied_row_to_rgb(base + std::size_t(first + r) * stride, width, out + r * row_bytes);
+        });
+    if (!stream)
+        return std::unexpected(
+            (stream.error().finishing ? "Compression finish error: " : "Compression error: ") +
+            stream.error().reason);
+    return std::move(*stream);
 }
 
 }  // namespace vantrelo::export_detail

@@ -1,13 +1,14 @@
 #include "export/png_writer.h"
 
 #include <png.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
 
 #include "export/output_file.h"
+#include "export/parallel_deflate.h"
 
 namespace vantrelo::export_detail {
 
@@ -35,26 +36,46 @@ void on_png_write(png_structp png, png_bytep data, png_size_t size) {
 
 void on_png_flush(png_structp) {}
 
-// Returns false after an error; holds no object with a destructor between the
-// setjmp and the calls that may longjmp.
-bool encode(png_structp png, png_infop info, const Pixmap& raster, std::uint8_t* row) {
-    if (setjmp(png_jmpbuf(png))) return false;
+// Each row as the PNG "up" filter gives it (a filter byte, then every byte
+// minus the byte above it): flat areas and vertical runs become zeros, which
+// the fastest deflate level packs well.
+std::expected<std::vector<std::uint8_t>, std::string> image_data(const Pixmap& raster) {
     const std::uint32_t width = raster.width(), height = raster.height();
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Fast settings: page images are large and mostly flat colour.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_compression_buffer_size(png, std::size_t(1) << 18);
-    png_write_info(png, info);
+    const std::size_t line = std::size_t(width) * 4;
     const std::uint8_t* base = raster.data();
     const std::size_t stride = raster.stride();
-    for (std::uint32_t y = 0; y < height; ++y) {
-        unpremultiply_row(base + std::size_t(y) * stride, width, row);
-        png_write_row(png, row);
-    }
-    png_write_end(png, info);
+    auto stream =
+        deflate_rows(height, line + 1, [&](std::uint32_t first, std::uint32_t count, std::uint8_t* out) {
+            std::vector<std::uint8_t> above(line, 0), current(line);
+            if (first > 0) unpremultiply_row(base + std::size_t(first - 1) * stride, width, above.data());
+            for (std::uint32_t r = 0; r < count; ++r) {
+                unpremultiply_row(base + std::size_t(first + r) * stride, width, current.data());
+                std::uint8_t* dst = out + r * (line + 1);
+                dst[0] = 2;
+                for (std::size_t i = 0; i < line; ++i) dst[1 + i] = std::uint8_t(current[i] - above[i]);
+                above.swap(current);
+            }
+        });
+    if (!stream) return std::unexpected(stream.error().reason);
+    return std::move(*stream);
+}
+
+// Returns false after an error; holds no object with a destructor between the
+// setjmp and the calls that may longjmp.
+bool write_chunks(png_structp png, png_infop info, const Pixmap& raster, const std::uint8_t* data,
+                  std::size_t size) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, raster.width(), raster.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // The image data was compressed in bands on several threads; libpng frames
+    // it into chunks of at most a megabyte.
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    static constexpr png_byte kIdat[5] = {'I', 'D', 'A', 'T', 0};
+    static constexpr png_byte kIend[5] = {'I', 'E', 'N', 'D', 0};
+    for (std::size_t at = 0; at < size; at += kChunk)
+        png_write_chunk(png, kIdat, data + at, std::min(kChunk, size - at));
+    png_write_chunk(png, kIend, nullptr, 0);
     return true;
 }
 
@@ -62,9 +83,10 @@ bool encode(png_structp png, png_infop info, const Pixmap& raster, std::uint8_t*
 
 std::expected<void, std::string> write_png_file(const Pixmap& raster, const std::filesystem::path& path) {
     if (!raster.valid()) return std::unexpected(std::string("empty raster"));
+    auto data = image_data(raster);
+    if (!data) return std::unexpected(data.error());
     auto out = OutputFile::create(path);
     if (!out) return std::unexpected(out.error());
-    std::vector<std::uint8_t> row(std::size_t(raster.width()) * 4);
 
     PngContext ctx{&*out, {}};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, on_png_error, on_png_warning);
@@ -75,12 +97,12 @@ std::expected<void, std::string> write_png_file(const Pixmap& raster, const std:
         return std::unexpected(std::string("out of memory"));
     }
     png_set_write_fn(png, &ctx, on_png_write, on_png_flush);
-    const bool encoded = encode(png, info, raster, row.data());
+    const bool written = write_chunks(png, info, raster, data->data(), data->size());
     png_destroy_write_struct(&png, &info);
-    if (!encoded) {
+    if (!written) {
         // A refused write carries the system's reason; anything else is libpng's own.
-        auto written = out->write(nullptr, 0);
-        if (!written) return std::unexpected(written.error());
+        auto failed = out->write(nullptr, 0);
+        if (!failed) return std::unexpected(failed.error());
         return std::unexpected(std::string(ctx.message));
     }
     return out->commit();
