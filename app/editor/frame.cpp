@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include "editor/editor_app.h"
+#include "editor/screenshot_mode.h"
 
 namespace vantrelo {
 
@@ -45,6 +46,7 @@ void central_panel() {
 void update(EditorApp& app, platform::Frame& frame) {
     update_window_title(app, frame);
     guard_close(app, frame);
+    drive_screenshot_mode(app, frame);
     central_panel();
 }
 

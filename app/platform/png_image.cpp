@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 namespace vantrelo::platform {
 
@@ -31,6 +33,37 @@ std::expected<RgbaImage, std::string> decode_png_rgba(std::span<const std::uint8
         return std::unexpected("broken PNG image: " + message);
     }
     return out;
+}
+
+std::expected<void, std::string> write_png_rgba(const RgbaImage& image, const std::filesystem::path& path) {
+    if (image.width == 0 || image.height == 0) return std::unexpected("empty image");
+    if (image.pixels.size() < std::size_t(image.width) * image.height * 4) {
+        return std::unexpected("image pixels shorter than its size");
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = image.width;
+    png.height = image.height;
+    png.format = PNG_FORMAT_RGBA;
+    std::filesystem::path temporary = path;
+    temporary += ".partial";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return std::unexpected("cannot create " + temporary.string());
+    const bool written = png_image_write_to_stdio(&png, file, 0, image.pixels.data(), 0, nullptr) != 0;
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (!written || !closed) {
+        std::filesystem::remove(temporary, error);
+        return std::unexpected("cannot write " + path.string() +
+                               (written ? "" : std::string(": ") + png.message));
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return std::unexpected("cannot write " + path.string());
+    }
+    return {};
 }
 
 }  // namespace vantrelo::platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the editor's window: without a display it fails with one
 # "Error: " line; on a virtual display the window appears as it should, can be
-# photographed, and a close request ends the process with status 0.
+# photographed, and a close request ends the process with status 0; the
+# scripted screenshot run writes its files and closes by itself with status 0.
 #
 #   editor_smoke.sh <vantrelo> <window_probe> <output folder>
 set -uo pipefail
@@ -54,4 +55,22 @@ expect "size=1440x900"
 expect "min_size=1080x700"
 expect "icon=512x512"
 expect "screenshot=1440x900"
+# Width and height of a PNG file from its header, as "WxH".
+png_size() {
+  local b
+  b=($(od -An -tu1 -j16 -N8 "$1"))
+  echo "$(( (b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3] ))x$(( (b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7] ))"
+}
+
+shots="$out/shots"
+rm -rf "$shots"
+timeout 60 "$editor" --smoke-screenshots "$shots" 2>"$out/shots.err"
+status=$?
+[ "$status" -eq 0 ] || fail "the screenshot run ended with status $status: $(cat "$out/shots.err")"
+for f in 01_windows_studio_editor 02_windows_template_chooser 03_windows_asset_library \
+         04_windows_dark_zh_balloon_edit 05_windows_export_modal; do
+  [ -f "$shots/$f.png" ] || fail "the screenshot run did not write $f.png"
+  [ "$(png_size "$shots/$f.png")" = 1440x900 ] || fail "$f.png is $(png_size "$shots/$f.png"), not 1440x900"
+done
+[ -f "$shots/07_windows_exported_comic.png" ] || fail "the screenshot run did not export the first page"
 echo "editor smoke test passed"

@@ -1,0 +1,106 @@
+#include "editor/screenshot_mode.h"
+
+#include "platform/png_image.h"
+#include "vantrelo/export.h"
+
+namespace vantrelo {
+
+namespace {
+
+constexpr std::uint32_t kFramesBetweenShots = 4;
+
+void set_theme(EditorApp& app, bool dark) {
+    app.appearance.dark_theme = dark;
+    app.appearance.palette = dark ? dark_palette() : light_palette();
+    apply_theme_visuals(dark, app.appearance.palette);
+}
+
+// The document's first page alone, under the document's own title, id and times.
+ComicProject first_page_only(const ComicProject& project) {
+    ComicProject copy;
+    copy.formatVersion = project.formatVersion;
+    copy.id = project.id;
+    copy.title = project.title;
+    copy.createdAt = project.createdAt;
+    copy.modifiedAt = project.modifiedAt;
+    if (!project.pages.empty()) copy.pages.push_back(project.pages.front());
+    return copy;
+}
+
+// Sets up what the next screenshot shows, after screenshot number `step` was saved.
+void advance(EditorApp& app, platform::Frame& frame, std::uint32_t step) {
+    switch (step) {
+        case 0:
+            app.dialogs.show_template_chooser = true;
+            app.dialogs.show_asset_library = false;
+            break;
+        case 1:
+            app.dialogs.show_template_chooser = false;
+            app.dialogs.show_asset_library = true;
+            break;
+        case 2: {
+            app.dialogs.show_asset_library = false;
+            app.appearance.chinese_ui = true;
+            set_theme(app, true);
+            app.view.selected_element.reset();
+            if (!app.document.project.pages.empty()) {
+                for (const ComicElement& element : app.document.project.pages.front().elements) {
+                    if (element.kind == ElementKind::Balloon) {
+                        app.view.selected_element = element.id;
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+        case 3: {
+            app.appearance.chinese_ui = false;
+            set_theme(app, false);
+            app.view.selected_element.reset();
+            app.dialogs.show_export_window = true;
+            ExportOptions options;
+            options.path = *app.smoke.smoke_dir / kScreenshotExportFile;
+            options.dpi = kScreenshotExportDpi;
+            options.as_pdf = false;
+            // The run goes on whatever the export gives; the status line is left alone.
+            (void)export_project(first_page_only(app.document.project), options);
+            break;
+        }
+        case 4:
+            app.dialogs.show_export_window = false;
+            app.document.dirty = false;
+            app.document.allow_close = true;
+            frame.close();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void drive_screenshot_mode(EditorApp& app, platform::Frame& frame) {
+    if (!app.smoke.smoke_dir) return;
+    ScreenshotState& smoke = app.smoke;
+    const std::optional<RgbaImage>& shot = frame.input().screenshot;
+    if (!shot) {
+        if (smoke.smoke_delay_frames > 0) {
+            --smoke.smoke_delay_frames;
+        } else if (!smoke.smoke_shot_requested) {
+            smoke.smoke_shot_requested = true;
+            frame.request_screenshot();
+        }
+        return;
+    }
+    const std::uint32_t step = smoke.smoke_step;
+    if (step < kScreenshotFiles.size()) {
+        // A short pixel buffer or a failed write only leaves this file out.
+        (void)platform::write_png_rgba(*shot, *smoke.smoke_dir / kScreenshotFiles[step]);
+    }
+    smoke.smoke_step = step + 1;
+    smoke.smoke_delay_frames = kFramesBetweenShots;
+    smoke.smoke_shot_requested = false;
+    advance(app, frame, step);
+}
+
+}  // namespace vantrelo
