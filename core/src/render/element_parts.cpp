@@ -1,6 +1,8 @@
 // The renderer's calls into the text, lettering and photo units.
 #include "render/element_parts.h"
 
+#include "photo/photo_cache.h"
+
 #include "vantrelo/fonts.h"
 #include "vantrelo/lettering.h"
 #include "vantrelo/numeric.h"
@@ -12,11 +14,9 @@ namespace vantrelo::render_detail {
 std::optional<RgbaImage> element_photo_pixels(const ComicElement& element, std::uint32_t box_width,
                                               std::uint32_t box_height, bool process) {
     if (!element.imageBytes || element.imageBytes->empty()) return std::nullopt;
-    const std::optional<DecodedImage> decoded =
-        decode_image_bytes(element.imageBytes->bytes(), box_width, box_height);
-    if (!decoded || decoded->empty()) return std::nullopt;
-    if (!process) return to_rgba_image(*decoded);
-    return process_element_photo(*decoded, photo_adjustments_from_element(element));
+    if (!process) return detail::cached_element_photo(*element.imageBytes, box_width, box_height, nullptr);
+    const PhotoAdjustments adjustments = photo_adjustments_from_element(element);
+    return detail::cached_element_photo(*element.imageBytes, box_width, box_height, &adjustments);
 }
 
 void draw_element_text(Pixmap& pixmap, const ComicElement& element, const RenderFonts& fonts, float scale,
