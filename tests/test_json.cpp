@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -836,6 +838,27 @@ TEST(RoundTrip, EnumerationNames) {
     EXPECT_EQ(json::enum_names<StrokeStyle>()[10], "ink");
     EXPECT_EQ(json::enum_names<BalloonShape>()[9], "headline");
     EXPECT_EQ(json::enum_names<PageTexture>()[4], "radialSwirl");
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz seeds are documents the reader accepts, so that fuzzing starts from
+// every form the reader knows.
+TEST(FuzzSeeds, EveryJsonSeedReads) {
+    const std::filesystem::path dir =
+        std::filesystem::path(VANTRELO_TEST_DATA_DIR) / "fuzz-seeds" / "fuzz_json";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto p = parse_project_json(text);
+        EXPECT_TRUE(p.has_value()) << entry.path() << ": " << (p ? "" : p.error());
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace

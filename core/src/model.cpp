@@ -36,23 +36,19 @@ int hex_value(char c) {
 }  // namespace
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {
-    std::string digits;
-    if (text.size() == 36) {
-        for (std::size_t i = 0; i < 36; ++i) {
-            const bool dash_pos = i == 8 || i == 13 || i == 18 || i == 23;
-            if (dash_pos != (text[i] == '-')) return std::nullopt;
-            if (!dash_pos) digits.push_back(text[i]);
-        }
-    } else if (text.size() == 32) {
-        digits = std::string(text);
-    } else {
+    // Every id of a document passes here: read the digits in place, no copy.
+    const bool hyphenated = text.size() == 36;
+    if (!hyphenated && text.size() != 32) return std::nullopt;
+    if (hyphenated && (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-'))
         return std::nullopt;
-    }
     Uuid id;
+    std::size_t at = 0;
     for (std::size_t i = 0; i < 16; ++i) {
-        const int h = hex_value(digits[2 * i]), l = hex_value(digits[2 * i + 1]);
+        if (hyphenated && (at == 8 || at == 13 || at == 18 || at == 23)) ++at;
+        const int h = hex_value(text[at]), l = hex_value(text[at + 1]);
         if (h < 0 || l < 0) return std::nullopt;
         id.bytes[i] = std::uint8_t(h << 4 | l);
+        at += 2;
     }
     return id;
 }
@@ -124,8 +120,8 @@ void set_photo_settings(ComicElement& e, ImageContentMode mode) {
     e.imageFlipVertical = false;
 }
 
-ComicArtwork artwork(BalloonShape shape, const char* text_hex, std::optional<std::string> gradient, bool shadow,
-                     double bridge_bend) {
+ComicArtwork artwork(BalloonShape shape, const char* text_hex, std::optional<std::string> gradient,
+                     bool shadow, double bridge_bend) {
     ComicArtwork a;
     a.shape = shape;
     a.textHex = text_hex;
@@ -147,12 +143,12 @@ ComicElement new_element(ElementKind kind, double cx, double cy) {
         double font_size;
     };
     static constexpr Row kRows[] = {
-        {220, 160, "", "#E9EEF5", 3, 0, 0, nullptr, 0},                                   // panel
-        {190, 104, "Your words here!", "#FFFFFF", 2.5, 18, 0, "RedHatText", 15},          // balloon
-        {240, 68, "MEANWHILE...", "#155BD0", 2.5, 4, 0, "BebasNeue-Regular", 18},         // caption
-        {280, 120, "BAM!", "#FFE064", 3.5, 0, -6, "Bangers-Regular", 58},                 // lettering
-        {200, 160, "", "#DDE7F5", 2, 0, 0, nullptr, 0},                                   // image
-        {200, 160, "", "#FFFFFF00", 0, 0, 0, nullptr, 0},                                 // sticker
+        {220, 160, "", "#E9EEF5", 3, 0, 0, nullptr, 0},                            // panel
+        {190, 104, "Your words here!", "#FFFFFF", 2.5, 18, 0, "RedHatText", 15},   // balloon
+        {240, 68, "MEANWHILE...", "#155BD0", 2.5, 4, 0, "BebasNeue-Regular", 18},  // caption
+        {280, 120, "BAM!", "#FFE064", 3.5, 0, -6, "Bangers-Regular", 58},          // lettering
+        {200, 160, "", "#DDE7F5", 2, 0, 0, nullptr, 0},                            // image
+        {200, 160, "", "#FFFFFF00", 0, 0, 0, nullptr, 0},                          // sticker
     };
     const Row& row = kRows[static_cast<std::size_t>(kind) % std::size(kRows)];
 
@@ -219,7 +215,9 @@ ComicBalloonTail new_balloon_tail() {
     return t;
 }
 
-ComicArtwork default_artwork() { return artwork(BalloonShape::Oval, "#10131D", std::nullopt, false, 0); }
+ComicArtwork default_artwork() {
+    return artwork(BalloonShape::Oval, "#10131D", std::nullopt, false, 0);
+}
 
 ComicPage new_page(std::uint32_t n) {
     ComicPage p;
@@ -311,7 +309,9 @@ void renumber_default_page_names(std::vector<ComicPage>& pages) {
     }
 }
 
-void touch_project(ComicProject& project) { project.modifiedAt = DateTime::now_utc(); }
+void touch_project(ComicProject& project) {
+    project.modifiedAt = DateTime::now_utc();
+}
 
 // ---------------------------------------------------------------------------
 // Colours
@@ -330,10 +330,14 @@ std::size_t utf8_length(unsigned char lead) {
 std::uint32_t decode_at(std::string_view s, std::size_t i, std::size_t len) {
     const auto b = [&](std::size_t k) { return std::uint32_t(static_cast<unsigned char>(s[i + k])); };
     switch (len) {
-        case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-        case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-        case 4: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-        default: return b(0);
+        case 2:
+            return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+        case 3:
+            return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+        case 4:
+            return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+        default:
+            return b(0);
     }
 }
 
@@ -353,7 +357,8 @@ std::string_view trim_unicode_space(std::string_view s) {
     // Trailing: step back over continuation bytes to the lead byte.
     while (!s.empty()) {
         std::size_t start = s.size() - 1;
-        while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
+            --start;
         const std::size_t len = utf8_length(static_cast<unsigned char>(s[start]));
         if (start + len != s.size() || !is_unicode_space(decode_at(s, start, len))) break;
         s.remove_suffix(len);
@@ -382,8 +387,12 @@ RgbaColor parse_hex_color(std::string_view text) {
     return {ch[0], ch[1], ch[2], ch[3]};
 }
 
-std::string default_paper_hex() { return "#FFFFFF"; }
-std::string default_ink_hex() { return "#1F2328"; }
+std::string default_paper_hex() {
+    return "#FFFFFF";
+}
+std::string default_ink_hex() {
+    return "#1F2328";
+}
 
 // ---------------------------------------------------------------------------
 // Balloon chains

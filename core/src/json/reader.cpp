@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "json/number_format.h"
+#include "json/scan.h"
 #include "json/utf8.h"
 
 namespace vantrelo::json {
@@ -25,30 +26,31 @@ int hex_digit(unsigned char c) {
     return -1;
 }
 
-bool ends_plain_run(unsigned char c) {
-    return c == '"' || c == '\\' || c < 0x20;
-}
-
-// First byte at or after p that is a quote, a backslash or a control byte.
-const char* scan_plain(const char* p, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
-        while (end - p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            const std::uint64_t q = w ^ (lo * '"'), b = w ^ (lo * '\\');
-            const std::uint64_t hit = (((q - lo) & ~q) | ((b - lo) & ~b) | ((w - lo * 0x20) & ~w)) & hi;
-            if (hit) return p + (std::countr_zero(hit) >> 3);
-            p += 8;
-        }
-    }
-    while (p < end && !ends_plain_run(static_cast<unsigned char>(*p))) ++p;
-    return p;
-}
-
 constexpr const char* kControlInString = "control character (\\u0000-\\u001F) found while parsing a string";
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// White space: the pretty form's indents are long runs of blanks.
+
+int Reader::skip_blanks() {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    while (p_ < end_) {
+        const unsigned char c = static_cast<unsigned char>(*p_);
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return c;
+        ++p_;
+        while (std::endian::native == std::endian::little && end_ - p_ >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p_, 8);
+            if (const std::uint64_t other = w ^ kBlanks; other != 0) {
+                p_ += std::countr_zero(other) >> 3;  // the blanks before the first other byte
+                break;
+            }
+            p_ += 8;
+        }
+    }
+    return -1;
+}
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -182,8 +184,9 @@ bool Reader::read_escape(std::string& scratch) {
 bool Reader::read_string(std::string_view& out, std::string& scratch) {
     const char* start = p_;
     bool copied = false;
+    std::uint64_t high = 0;
     for (;;) {
-        p_ = scan_plain(p_, end_);
+        p_ = scan_plain(p_, end_, high);
         if (p_ >= end_) return fail("EOF while parsing a string");
         const char c = *p_;
         if (c == '"') {
@@ -194,7 +197,7 @@ bool Reader::read_string(std::string_view& out, std::string& scratch) {
                 out = std::string_view(start, std::size_t(p_ - start));
             }
             ++p_;
-            if (!valid_utf8(out)) return fail("invalid unicode code point");
+            if (high && !valid_utf8(out)) return fail("invalid unicode code point");
             return true;
         }
         if (c == '\\') {
@@ -214,8 +217,9 @@ bool Reader::read_string(std::string_view& out, std::string& scratch) {
 }
 
 bool Reader::skip_string() {
+    std::uint64_t ignored = 0;
     for (;;) {
-        p_ = scan_plain(p_, end_);
+        p_ = scan_plain(p_, end_, ignored);
         if (p_ >= end_) return fail("EOF while parsing a string");
         const char c = *p_++;
         if (c == '"') return true;

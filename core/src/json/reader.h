@@ -36,12 +36,8 @@ class Reader {
 
     // The next byte that is not white space, without consuming it; -1 at the end.
     int peek_ws() {
-        while (p_ < end_) {
-            const unsigned char c = static_cast<unsigned char>(*p_);
-            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return c;
-            ++p_;
-        }
-        return -1;
+        if (p_<end_&& static_cast<unsigned char>(*p_)> ' ') return static_cast<unsigned char>(*p_);
+        return skip_blanks();
     }
     int peek() const { return p_ < end_ ? static_cast<unsigned char>(*p_) : -1; }
     void eat() { ++p_; }
@@ -87,6 +83,7 @@ class Reader {
     bool invalid_type(std::string_view expected);
 
   private:
+    int skip_blanks();
     bool scan_number(bool checked, Number* out);
     bool read_escape(std::string& scratch);
     bool skip_string();

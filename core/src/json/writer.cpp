@@ -5,16 +5,13 @@
 
 #include "json/date_time.h"
 #include "json/number_format.h"
+#include "json/scan.h"
 
 namespace vantrelo::json {
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-bool needs_escape(unsigned char c) {
-    return c == '"' || c == '\\' || c < 0x20;
-}
 
 }  // namespace
 
@@ -71,7 +68,7 @@ void Writer::quoted(std::string_view s) {
     const char* end = p + s.size();
     while (p < end) {
         const char* run = p;
-        while (p < end && !needs_escape(static_cast<unsigned char>(*p))) ++p;
+        p = scan_plain(p, end);
         out_.append(run, p);
         if (p == end) break;
         const unsigned char c = static_cast<unsigned char>(*p++);
