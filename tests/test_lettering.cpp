@@ -498,6 +498,71 @@ TEST(LetteringDraw, OpacityRotationAndBaseTransform) {
                    2 * f.bounds.bottom);
 }
 
+TEST(LetteringDraw, CachedCopiesMatchCopiesDrawnOneByOne) {
+    // The copies are laid down from one rasterised image; drawn one by one they must look the same.
+    // At 20 pixels a point every offset (11 j, 20 j) is whole, so the two agree to rounding;
+    // at other scales and turns only the resampled edges of the copies differ.
+    struct Case {
+        const char* name;
+        float scale, rotation, opacity;
+        int max_diff;
+        double mean_diff;
+    } cases[] = {
+        {"whole offsets", 20, 0, 0.6f, 1, 0.05},
+        {"fractional offsets", 3, 0, 1, 64, 0.2},
+        {"turned", 3, 30, 0.6f, 96, 0.8},
+    };
+    for (const Case& c : cases) {
+        ComicElement e = lettering("AO");
+        e.frame = {{1, 1}, {16, 10}};
+        e.fontSize = 8;
+        e.letteringDepth = 6;
+        e.strokeWidth = 0.6;
+        e.opacity = c.opacity;
+        e.rotationDegrees = c.rotation;
+        const std::uint32_t w = std::uint32_t(30 * c.scale), h = std::uint32_t(24 * c.scale);
+        Pixmap cached = test::blank(w, h), reference = test::blank(w, h);
+        const Affine base = Affine::scale(c.scale, c.scale);
+        draw_lettering(cached, e, kBoxes, base, CopyDrawing::Cached);
+        draw_lettering(reference, e, kBoxes, base, CopyDrawing::OneByOne);
+        int max_diff = 0;
+        double total = 0;
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const auto a = cached.pixel(x, y), b = reference.pixel(x, y);
+                for (int d : {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}) {
+                    max_diff = std::max(max_diff, std::abs(d));
+                    total += std::abs(d);
+                }
+            }
+        EXPECT_LE(max_diff, c.max_diff) << c.name;
+        EXPECT_LE(total / (4.0 * w * h), c.mean_diff) << c.name;
+        EXPECT_FALSE(ink_box(cached).empty()) << c.name;
+        if (c.rotation != 0) save(cached, "lettering_cached_copies.png");
+    }
+}
+
+TEST(LetteringDraw, StrokesMeetWithoutDoublingTheirAlpha) {
+    // Twenty boxes 2.4 points apart, outlined 8 wide at half opacity: between any two boxes,
+    // strokes drawn in separate batches must still lay down their paint only once.
+    ComicElement e = lettering(std::string(20, 'A'));
+    e.frame = {{10, 10}, {300, 60}};
+    e.strokeWidth = 4;
+    e.opacity = 0.5;
+    const FittedLettering f = fitted(e);
+    Pixmap p = draw(e, Affine::scale(4, 4), 1280, 320);
+    save(p, "lettering_strokes_meet.png");
+    const float mid_y = (f.bounds.top + f.bounds.bottom) / 2;
+    for (std::size_t g = 0; g + 1 < 20; ++g) {
+        const float gap = (glyph_points(f.path, g)[1].x + glyph_points(f.path, g + 1)[0].x) / 2;
+        EXPECT_TRUE(near_pixel(p, std::uint32_t(4 * gap), std::uint32_t(4 * mid_y), {0, 0, 127, 127}, 1))
+            << "after glyph " << g;
+    }
+    // Inside a box the fill lies over the outline's inner half.
+    const float inside = glyph_points(f.path, 0)[0].x + 0.5f;
+    EXPECT_TRUE(near_pixel(p, std::uint32_t(4 * inside), std::uint32_t(4 * mid_y), {127, 0, 63, 190}, 1));
+}
+
 TEST(LetteringDraw, NothingDrawableDrawsNothing) {
     struct Case {
         const char* name;
@@ -514,6 +579,10 @@ TEST(LetteringDraw, NothingDrawableDrawsNothing) {
     huge_stroke.strokeWidth = std::numeric_limits<double>::infinity();
     ComicElement nan_turn = lettering();
     nan_turn.rotationDegrees = kNaN;
+    ComicElement endless_frame = lettering();
+    endless_frame.frame.size.width = std::numeric_limits<double>::infinity();
+    ComicElement endless_turn = lettering();
+    endless_turn.rotationDegrees = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"blank", blank, Affine::identity()},
         {"spaces", spaces, Affine::identity()},
@@ -522,6 +591,8 @@ TEST(LetteringDraw, NothingDrawableDrawsNothing) {
         {"flat base", lettering(), Affine::scale(0, 1)},
         {"NaN base", lettering(), Affine::translate(float(kNaN), 0)},
         {"off the raster", lettering(), Affine::translate(-1000, 0)},
+        {"endless frame", endless_frame, Affine::identity()},
+        {"endless turn", endless_turn, Affine::identity()},
     };
     for (const Case& c : cases) EXPECT_TRUE(ink_box(draw(c.element, c.base)).empty()) << c.name;
 
@@ -531,6 +602,60 @@ TEST(LetteringDraw, NothingDrawableDrawsNothing) {
     EXPECT_TRUE(near_pixel(draw(nan_turn), 100, 70, kRed, 0));
     Pixmap invalid;
     draw_lettering(invalid, lettering(), kBoxes, Affine::identity());
+}
+
+TEST(LetteringDraw, ExtremeSettingsAreClampedAndDrawn) {
+    ComicElement e = lettering("AO\nA");
+    e.fontSize = std::numeric_limits<double>::infinity();
+    e.letteringDepth = std::numeric_limits<double>::infinity();  // 32 copies
+    e.letteringWarp = kNaN;
+    e.letteringShear = -std::numeric_limits<double>::infinity();
+    e.glyphTiltDegrees = 1e9;
+    e.strokeWidth = 3;
+    e.artwork = default_artwork();
+    e.artwork->shadow = true;
+    EXPECT_EQ(lettering_settings(e), (LetteringSettings{256, 32, 0, -0.6f, 45, 1}));
+    const FittedLettering f = fitted(e);
+    const Pixmap p = draw(e);
+    save(p, "lettering_extreme.png");
+    const InkBox ink = ink_box(p);
+    ASSERT_FALSE(ink.empty());
+    // Copies and shadow reach at most (3 + 0.6 x 32, 4 + 32) beyond the outline.
+    EXPECT_GE(ink.left, int(f.bounds.left) - 4);
+    EXPECT_LE(ink.right, int(f.bounds.right + 3 + 0.6f * 32) + 4);
+    EXPECT_LE(ink.bottom, int(f.bounds.bottom + 4 + 32) + 4);
+
+    // A stroke as wide as a million points covers the whole raster; the fill still shows.
+    e = lettering();
+    e.strokeWidth = 1e6;
+    e.letteringDepth = 3;
+    const Pixmap wide = draw(e);
+    EXPECT_TRUE(near_pixel(wide, 0, 0, kBlue, 0));
+    EXPECT_TRUE(near_pixel(wide, 199, 149, kBlue, 0));
+    EXPECT_TRUE(near_pixel(wide, 100, 70, kRed, 0));
+}
+
+TEST(LetteringDraw, TheElementRendererDrawsLetteringWithThePickedFace) {
+    const RenderFonts fonts = load_render_fonts(std::span<const FontFileCandidate>{});
+    ComicElement e = lettering("ZAP");
+    e.fontName = "BebasNeue-Regular";
+    e.letteringDepth = 4;
+    e.strokeWidth = 2;
+    Pixmap through_renderer = test::blank(200, 150), direct = test::blank(200, 150);
+    render_element(through_renderer, e, Affine::scale(1, 1), 1, fonts);
+    render_lettering(direct, e, pick_render_font(fonts, e.fontName, e.text), Affine::identity());
+    ASSERT_FALSE(ink_box(direct).empty());
+    for (std::uint32_t y = 0; y < 150; ++y)
+        for (std::uint32_t x = 0; x < 200; ++x)
+            ASSERT_EQ(through_renderer.pixel(x, y), direct.pixel(x, y)) << x << "," << y;
+    // Another face draws other letters.
+    e.fontName = "Bangers-Regular";
+    Pixmap other = test::blank(200, 150);
+    render_element(other, e, Affine::identity(), 1, fonts);
+    bool differs = false;
+    for (std::uint32_t y = 0; y < 150 && !differs; ++y)
+        for (std::uint32_t x = 0; x < 200 && !differs; ++x) differs = other.pixel(x, y) != direct.pixel(x, y);
+    EXPECT_TRUE(differs);
 }
 
 // ---------------------------------------------------------------------------

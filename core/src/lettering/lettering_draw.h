@@ -10,7 +10,11 @@ namespace vantrelo::lettering_detail {
 // frame centre (when its absolute value exceeds 0.01 degree).
 Affine lettering_transform(const ComicElement& element, const Affine& base);
 
+// How the depth copies reach the raster: rasterised once and laid down at each
+// offset, or each one filled and stroked on its own (the slow reference).
+enum class CopyDrawing { Cached, OneByOne };
+
 void draw_lettering(Pixmap& pixmap, const ComicElement& element, const GlyphSource& glyphs,
-                    const Affine& base);
+                    const Affine& base, CopyDrawing copy_drawing = CopyDrawing::Cached);
 
 }  // namespace vantrelo::lettering_detail
