@@ -434,6 +434,31 @@ TEST(Svg, OnlyDataImagesDraw) {
     const std::uint8_t* p = inline_img->pixels.data() + (10 * 20 + 10) * 4;
     EXPECT_EQ(p[2], 255);
     EXPECT_EQ(p[3], 255);
+
+    // Other ways of pulling in a file: external entities, XInclude, <use> of
+    // another document, CSS @import. Each would paint the whole image red.
+    const std::string part = (dir / "svg_linked_part.xml").string();
+    const std::string other = (dir / "svg_linked_other.svg").string();
+    const std::string css = (dir / "svg_linked.css").string();
+    std::ofstream(part) << "<rect width=\"20\" height=\"20\" fill=\"#ff0000\"/>";
+    std::ofstream(other) << svg("", "<rect id=\"r\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>");
+    std::ofstream(css) << "rect { fill: #ff0000; }";
+    const std::string size = "width=\"20\" height=\"20\"";
+    const std::string rect = "<rect width=\"20\" height=\"20\" fill=\"none\"/>";
+    for (const std::string& doc : {
+             "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file://" + part + "\">]>" +
+                 svg(size, "&x;"),
+             "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"" + part + "\">]>" + svg(size, "&x;"),
+             svg(size + " xmlns:xi=\"http://www.w3.org/2001/XInclude\"",
+                 "<xi:include href=\"file://" + part + "\" parse=\"xml\"/>"),
+             svg(size, "<use xlink:href=\"file://" + other + "#r\" href=\"file://" + other + "#r\"/>"),
+             svg(size, "<style>@import url(file://" + css + ");</style>" + rect),
+         }) {
+        const auto img = render(doc, 20, 20);
+        if (img) {
+            EXPECT_TRUE(all_transparent(*img)) << doc;
+        }
+    }
 }
 
 TEST(Svg, RecognisedByItsStart) {
