@@ -221,8 +221,9 @@ TEST(PhotoFilter, AlphaIsNeverTouchedAndEmptyImagesPass) {
 }
 
 TEST(PhotoFilter, ThreadCountNeverChangesTheBytes) {
-    const auto px = fixtures::synthetic_photo(1500, 1100, 4);
-    const RgbaImage img{1500, 1100, px};
+    // Large enough for several row chunks and for cells of 5 and blocks of 11.
+    const auto px = fixtures::synthetic_photo(710, 480, 4);
+    const RgbaImage img{710, 480, px};
     for (int f = 1; f <= 17; ++f) {
         const RgbaImage parallel = apply_photo_filter(img, ImageFilter(f), 0.8f);
         const unsigned previous = set_parallel_thread_limit(1);

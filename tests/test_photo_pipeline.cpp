@@ -271,7 +271,7 @@ TEST(PhotoPipeline, AdjustmentsFromElementFields) {
 }
 
 TEST(PhotoPipeline, ThreadCountNeverChangesTheBytes) {
-    const std::uint32_t w = 1400, h = 900;
+    const std::uint32_t w = 800, h = 500;  // several row chunks either way round
     const DecodedImage photo{
         .width = w, .height = h, .layout = PixelLayout::Rgb8, .pixels = fixtures::synthetic_photo(w, h, 3)};
     std::vector<PhotoAdjustments> settings(4);
