@@ -470,3 +470,88 @@ TEST(ElementText, DefaultSizesOfBalloonsAndCaptions) {
         EXPECT_FALSE(identical(unset, draw(e, 200, 100, 2.0f)));
     }
 }
+
+namespace {
+
+// A 20 x 10 picture: red left half, blue right half.
+SharedBytes two_colour_svg() {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 20 10'>"
+        "<rect x='0' y='0' width='10' height='10' fill='#FF0000'/>"
+        "<rect x='10' y='0' width='10' height='10' fill='#0000FF'/></svg>";
+    return SharedBytes(std::vector<std::uint8_t>(svg.begin(), svg.end()));
+}
+
+ComicElement photo_element(ElementKind kind, double x, double y, double w, double h) {
+    ComicElement e = framed(kind, x, y, w, h);
+    e.fillHex = "#00FF00";
+    e.imageBytes = two_colour_svg();
+    return e;
+}
+
+}  // namespace
+
+TEST(ElementPhotos, FilledClippedAndUntouchedByOpacity) {
+    ComicElement e = photo_element(ElementKind::Panel, 10, 10, 80, 80);
+    e.cornerRadius = 20;
+    const Pixmap p = draw(e);
+    // Fill mode: the 2:1 picture covers the square, cut at the sides; red left, blue right.
+    EXPECT_TRUE(near_pixel(p, 30, 50, {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(near_pixel(p, 70, 50, {0, 0, 255, 255}, 2));
+    EXPECT_TRUE(near_pixel(p, 35, 12, {255, 0, 0, 255}, 2));
+    EXPECT_EQ(p.pixel(12, 12).a, 0);  // outside the rounded corner
+    // Opacity hides fill, pattern and stroke, never the photo.
+    e.opacity = -1;
+    e.strokeWidth = 4;
+    e.fillPattern = FillPattern::Halftone;
+    const Pixmap hidden = draw(e);
+    EXPECT_TRUE(near_pixel(hidden, 30, 50, {255, 0, 0, 255}, 2));
+    EXPECT_EQ(hidden.pixel(8, 50).a, 0);  // no stroke
+}
+
+TEST(ElementPhotos, FitLeavesBandsAndPipelineRuns) {
+    ComicElement e = photo_element(ElementKind::Sticker, 10, 10, 80, 80);
+    e.fillHex = "#00FF0000";  // a sticker without fill or stroke shows only its picture
+    e.imageContentMode = ImageContentMode::Fit;
+    const Pixmap fit = draw(e);
+    EXPECT_EQ(fit.pixel(50, 20).a, 0);  // the 80 x 40 picture sits in 30..70
+    EXPECT_TRUE(near_pixel(fit, 20, 50, {255, 0, 0, 255}, 2));
+    // The element's photo settings go through the pipeline: mirrored, blue comes first.
+    e.imageFlipHorizontal = true;
+    EXPECT_TRUE(near_pixel(draw(e), 20, 50, {0, 0, 255, 255}, 2));
+    // Panned by 30 points and zoomed out to half.
+    e.imageFlipHorizontal.reset();
+    e.imageOffsetX = 30;
+    e.imageScale = 0.5;
+    const Pixmap moved = draw(e);  // 40 x 20 picture at 60..100, 40..60, cut at the frame's edge 90
+    EXPECT_TRUE(near_pixel(moved, 70, 50, {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(near_pixel(moved, 85, 50, {0, 0, 255, 255}, 2));
+    EXPECT_EQ(moved.pixel(95, 50).a, 0);
+    EXPECT_EQ(moved.pixel(55, 50).a, 0);
+}
+
+TEST(ElementPhotos, NoOutlineNoPhoto) {
+    ComicElement e = photo_element(ElementKind::Image, 10, 10, 80, 80);
+    e.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 1}};
+    EXPECT_TRUE(blank_raster(draw(e)));
+    e.freeformPoints.reset();
+    e.imageBytes = SharedBytes(std::vector<std::uint8_t>{1, 2, 3, 4});  // not a picture: the rest still draws
+    EXPECT_TRUE(near_pixel(draw(e), 50, 50, {0, 255, 0, 255}, 0));
+}
+
+TEST(ElementPhotos, LibraryBalloonIsItsOwnArtwork) {
+    ComicElement e = photo_element(ElementKind::Balloon, 10, 10, 80, 80);
+    e.strokeWidth = 3;
+    e.strokeHex = "#000000";
+    e.artwork = default_artwork();
+    e.artwork->shadow = true;
+    ComicBalloonTail tail = new_balloon_tail();
+    tail.tip = CanvasPoint{0.5, 1.1};
+    e.balloonTails = std::vector<ComicBalloonTail>{tail};
+    e.imageFlipHorizontal = true;  // not applied: library art is drawn as decoded
+    const Pixmap p = draw(e);
+    EXPECT_TRUE(near_pixel(p, 20, 50, {255, 0, 0, 255}, 2));  // fitted, red on the left
+    EXPECT_EQ(p.pixel(50, 20).a, 0);                          // the band above it
+    EXPECT_EQ(p.pixel(50, 95).a, 0);                          // no tail
+    EXPECT_EQ(p.pixel(93, 55).a, 0);                          // no shadow, no stroke
+}

@@ -124,12 +124,12 @@ void render_framed(Pixmap& pixmap, const ComicElement& element, const ElementBox
                                                                    svg_box_side(scale, box.h, 64.0f), true);
             if (photo) {
                 const bool fit = element.imageContentMode == ImageContentMode::Fit;
-                draw_photo_fitted(pixmap, *photo, scale * box.x, scale * box.y, scale * box.w, scale * box.h,
-                                  fit, float(element.imageScale.value_or(1.0)),
-                                  float(element.imageOffsetX.value_or(0.0)) * scale,
-                                  float(element.imageOffsetY.value_or(0.0)) * scale,
-                                  float(element.rotationDegrees), box.cx * scale, box.cy * scale,
-                                  mask ? &*mask : nullptr);
+                render_detail::draw_premultiplied_fitted(
+                    pixmap, *photo, scale * box.x, scale * box.y, scale * box.w, scale * box.h, fit,
+                    float(element.imageScale.value_or(1.0)),
+                    float(element.imageOffsetX.value_or(0.0)) * scale,
+                    float(element.imageOffsetY.value_or(0.0)) * scale, float(element.rotationDegrees),
+                    box.cx * scale, box.cy * scale, mask ? &*mask : nullptr);
             }
         }
     }
@@ -154,9 +154,9 @@ void render_balloon(Pixmap& pixmap, const ComicElement& element, const ElementBo
             const auto art = render_detail::element_photo_pixels(element, svg_box_side(scale, box.w, 128.0f),
                                                                  svg_box_side(scale, box.h, 128.0f), false);
             if (art) {
-                draw_photo_fitted(pixmap, *art, scale * box.x, scale * box.y, scale * box.w, scale * box.h,
-                                  true, 1.0f, 0.0f, 0.0f, float(element.rotationDegrees), box.cx * scale,
-                                  box.cy * scale, nullptr);
+                render_detail::draw_premultiplied_fitted(
+                    pixmap, *art, scale * box.x, scale * box.y, scale * box.w, scale * box.h, true, 1.0f,
+                    0.0f, 0.0f, float(element.rotationDegrees), box.cx * scale, box.cy * scale, nullptr);
             }
         }
         render_detail::draw_element_text(pixmap, element, fonts, scale, box, insets.x, insets.y, 14.0f);

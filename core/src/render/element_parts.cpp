@@ -1,7 +1,7 @@
 // The renderer's calls into the text, lettering and photo units.
 #include "render/element_parts.h"
 
-#include "photo/photo_cache.h"
+#include "render/drawable_photos.h"
 
 #include "vantrelo/fonts.h"
 #include "vantrelo/lettering.h"
@@ -11,12 +11,10 @@
 
 namespace vantrelo::render_detail {
 
-std::optional<RgbaImage> element_photo_pixels(const ComicElement& element, std::uint32_t box_width,
-                                              std::uint32_t box_height, bool process) {
-    if (!element.imageBytes || element.imageBytes->empty()) return std::nullopt;
-    if (!process) return detail::cached_element_photo(*element.imageBytes, box_width, box_height, nullptr);
-    const PhotoAdjustments adjustments = photo_adjustments_from_element(element);
-    return detail::cached_element_photo(*element.imageBytes, box_width, box_height, &adjustments);
+std::shared_ptr<const PremultipliedPhoto> element_photo_pixels(const ComicElement& element,
+                                                               std::uint32_t box_width,
+                                                               std::uint32_t box_height, bool process) {
+    return drawable_element_photo(element, box_width, box_height, process);
 }
 
 void draw_element_text(Pixmap& pixmap, const ComicElement& element, const RenderFonts& fonts, float scale,

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "render/photo_draw.h"
 #include "vantrelo/model.h"
 #include "vantrelo/path.h"
 #include "vantrelo/raster.h"
@@ -18,9 +20,11 @@ namespace render_detail {
 
 // The element's photo or SVG bytes decoded (SVG into box_width x box_height)
 // and, when `process` is set, run through the photo pipeline with the
-// element's settings; else only converted to RGBA. Nothing when they do not decode.
-std::optional<RgbaImage> element_photo_pixels(const ComicElement& element, std::uint32_t box_width,
-                                              std::uint32_t box_height, bool process);
+// element's settings; else only converted to RGBA. Null when they do not
+// decode. Kept between calls while the bytes live (see drawable_photos.h).
+std::shared_ptr<const PremultipliedPhoto> element_photo_pixels(const ComicElement& element,
+                                                               std::uint32_t box_width,
+                                                               std::uint32_t box_height, bool process);
 
 // A frame after the renderer's clamps, in page points.
 struct ElementBox {

@@ -40,22 +40,24 @@ void DiscPainter::fill(float cx, float cy, float r, RgbaColor colour, std::uint8
     const int x0 = int(left), x1 = int(right), y0 = int(top), y1 = int(bottom);
 
     const float a = float(alpha) / 255.0f;
-    const float ink[3] = {float(colour.r), float(colour.g), float(colour.b)};
+    const std::int32_t ink[3] = {colour.r, colour.g, colour.b};
+    // Premultiplied source-over: dst + (ink - dst) x k on colours and alpha
+    // towards 255, in 16-bit fixed point rounded to nearest like the
+    // rasteriser's own blends. The result never has a colour above its alpha.
     auto blend = [&](std::uint8_t* row, int x, float k) {
+        const std::int32_t f = std::int32_t(k * 65536.0f + 0.5f);
         std::uint32_t v;
         std::memcpy(&v, row + std::size_t(x) * 4, 4);
-        // Premultiplied source-over: dst + (ink - dst) x k on colours, alpha
-        // towards 255; rounded to nearest like the rasteriser's own blends.
-        const float dst[4] = {float((v >> 16) & 0xFF), float((v >> 8) & 0xFF), float(v & 0xFF),
-                              float(v >> 24)};
-        std::uint32_t out[4];
-        for (int c = 0; c < 3; ++c)
-            out[c] = std::uint32_t(std::clamp(dst[c] + (ink[c] - dst[c]) * k + 0.5f, 0.0f, 255.0f));
-        out[3] = std::uint32_t(std::clamp(dst[3] + (255.0f - dst[3]) * k + 0.5f, 0.0f, 255.0f));
-        // A colour never exceeds its alpha in a premultiplied pixel.
-        for (int c = 0; c < 3; ++c) out[c] = std::min(out[c], out[3]);
-        v = out[3] << 24 | out[0] << 16 | out[1] << 8 | out[2];
-        std::memcpy(row + std::size_t(x) * 4, &v, 4);
+        const std::int32_t da = std::int32_t(v >> 24);
+        const std::int32_t oa = da + (((255 - da) * f + 32768) >> 16);
+        std::uint32_t out = std::uint32_t(oa) << 24;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const std::int32_t d = std::int32_t((v >> shift) & 0xFF);
+            const std::int32_t o = std::clamp(d + (((ink[c] - d) * f + 32768) >> 16), 0, oa);
+            out |= std::uint32_t(o) << shift;
+        }
+        std::memcpy(row + std::size_t(x) * 4, &out, 4);
     };
 
     if (r >= kLargeDisc) {

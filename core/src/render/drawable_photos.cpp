@@ -1,0 +1,129 @@
+#include "render/drawable_photos.h"
+
+#include <list>
+#include <mutex>
+
+#include "photo/decoders.h"
+#include "vantrelo/photo.h"
+
+namespace vantrelo::render_detail {
+
+namespace {
+
+struct Entry {
+    // The bytes are known by their buffer; the weak pointer tells a live
+    // buffer from a new one that took a freed buffer's address.
+    const void* identity = nullptr;
+    std::weak_ptr<const std::vector<std::uint8_t>> bytes;
+    std::uint32_t box_width = 0, box_height = 0;
+    bool process = false;
+    PhotoAdjustments adjustments;
+    std::shared_ptr<const PremultipliedPhoto> image;  // null: the bytes do not decode
+};
+
+std::size_t size_of(const Entry& e) {
+    // Failed decodes are kept too, counted as a small entry.
+    return e.image ? e.image->pixels.size() * 4 + 64 : 64;
+}
+
+struct Cache {
+    std::mutex mutex;
+    std::list<Entry> entries;  // most recently used first
+    std::size_t bytes = 0;
+
+    void drop_dead_and_trim(std::size_t limit) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->bytes.expired()) {
+                bytes -= size_of(*it);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (bytes > limit && !entries.empty()) {
+            bytes -= size_of(entries.back());
+            entries.pop_back();
+        }
+    }
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+std::shared_ptr<const PremultipliedPhoto> decode_and_process(const ComicElement& element,
+                                                             std::uint32_t box_width,
+                                                             std::uint32_t box_height, bool process) {
+    const std::optional<DecodedImage> decoded =
+        decode_image_bytes(element.imageBytes->bytes(), box_width, box_height);
+    if (!decoded || decoded->empty()) return nullptr;
+    const RgbaImage rgba = process ? process_element_photo(*decoded, photo_adjustments_from_element(element))
+                                   : to_rgba_image(*decoded);
+    if (rgba.width == 0 || rgba.height == 0) return nullptr;
+    return std::make_shared<const PremultipliedPhoto>(premultiply_photo(rgba));
+}
+
+}  // namespace
+
+std::shared_ptr<const PremultipliedPhoto> drawable_element_photo(const ComicElement& element,
+                                                                 std::uint32_t box_width,
+                                                                 std::uint32_t box_height, bool process) {
+    if (!element.imageBytes || element.imageBytes->empty()) return nullptr;
+    const auto& shared = element.imageBytes->shared();
+    // Only SVG depends on the box: raster photos share one entry for every size.
+    if (!detail::looks_like_svg(element.imageBytes->bytes())) box_width = box_height = 0;
+    const PhotoAdjustments adjustments =
+        process ? photo_adjustments_from_element(element) : PhotoAdjustments{};
+
+    Cache& c = cache();
+    {
+        std::lock_guard lock(c.mutex);
+        for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
+            if (it->identity == shared.get() && !it->bytes.expired() && it->box_width == box_width &&
+                it->box_height == box_height && it->process == process && it->adjustments == adjustments) {
+                c.entries.splice(c.entries.begin(), c.entries, it);
+                return it->image;
+            }
+        }
+    }
+    // Decoded outside the lock, so other threads keep drawing meanwhile.
+    Entry e{shared.get(),
+            shared,
+            box_width,
+            box_height,
+            process,
+            adjustments,
+            decode_and_process(element, box_width, box_height, process)};
+    std::shared_ptr<const PremultipliedPhoto> image = e.image;
+    const std::size_t size = size_of(e);
+    std::lock_guard lock(c.mutex);
+    for (const Entry& other : c.entries) {
+        // Another thread finished the same photo first: share its pixels.
+        if (other.identity == e.identity && !other.bytes.expired() && other.box_width == box_width &&
+            other.box_height == box_height && other.process == process && other.adjustments == adjustments)
+            return other.image;
+    }
+    if (size <= kDrawablePhotoBytes) {
+        c.bytes += size;
+        c.entries.push_front(std::move(e));
+        c.drop_dead_and_trim(kDrawablePhotoBytes);
+    }
+    return image;
+}
+
+DrawablePhotosUse drawable_photos_use() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.drop_dead_and_trim(kDrawablePhotoBytes);
+    return {c.entries.size(), c.bytes};
+}
+
+void clear_drawable_photos() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.entries.clear();
+    c.bytes = 0;
+}
+
+}  // namespace vantrelo::render_detail
