@@ -29,6 +29,7 @@
 #include "export/parallel_deflate.h"
 #include "export/pdf_writer.h"
 #include "render_test_util.h"
+#include "thread_pool.h"
 #include "vantrelo/core.h"
 
 using namespace vantrelo;
@@ -89,12 +90,13 @@ ComicProject small_project() {
 }
 
 // A stand-in renderer: every page is one premultiplied pixel value over a
-// raster of the page's size in points; `fail_at` makes that page fail.
+// raster of the page's size in points; the page `fail_width` wide fails.
 struct StubRenderer {
     Pixmap::Premultiplied fill{10, 20, 30, 255};
-    std::optional<std::size_t> fail_at;
+    std::optional<double> fail_width;
     std::mutex mutex;
     std::vector<std::uint32_t> dpis;
+    std::vector<double> widths;  // of the pages rendered, in the order they were started
     std::vector<std::thread::id> factory_threads;
 
     export_detail::PageRendererFactory factory() {
@@ -105,13 +107,12 @@ struct StubRenderer {
             }
             return export_detail::PageRenderFn(
                 [this](const ComicPage& page, std::uint32_t dpi) -> std::expected<Pixmap, std::string> {
-                    std::size_t index;
                     {
                         std::lock_guard lock(mutex);
-                        index = dpis.size();
                         dpis.push_back(dpi);
+                        widths.push_back(page.width);
                     }
-                    if (fail_at && *fail_at == index)
+                    if (fail_width && *fail_width == page.width)
                         return std::unexpected(std::string("Pixmap alloc failed"));
                     auto p = Pixmap::create(std::uint32_t(page.width), std::uint32_t(page.height));
                     if (!p) return p;
@@ -638,13 +639,16 @@ TEST(ParallelDeflate, BandsJoinIntoOneStream) {
         };
         std::vector<std::uint8_t> input(std::size_t(c.rows) * c.row_bytes);
         if (c.rows) fill(0, c.rows, input.data());
-        auto one = export_detail::deflate_rows(c.rows, c.row_bytes, fill, 1);
+        const unsigned saved = set_parallel_thread_limit(1);
+        auto one = export_detail::deflate_rows(c.rows, c.row_bytes, fill);
         ASSERT_TRUE(one);
         for (unsigned threads : {2u, 4u, 0u}) {
-            auto many = export_detail::deflate_rows(c.rows, c.row_bytes, fill, threads);
+            set_parallel_thread_limit(threads);
+            auto many = export_detail::deflate_rows(c.rows, c.row_bytes, fill);
             ASSERT_TRUE(many);
             EXPECT_TRUE(*many == *one) << threads << " threads";
         }
+        set_parallel_thread_limit(saved);
         const std::string stream(one->begin(), one->end());
         EXPECT_EQ(inflate_all(stream, input.size()), input);
     }
@@ -668,10 +672,17 @@ TEST(ExportFlow, ResolutionIsRaisedTo72AndEveryPageRendersOnceInOrder) {
             ASSERT_TRUE(summary) << summary.error();
             EXPECT_EQ(summary->dpi, used);
             EXPECT_EQ(stub.dpis, std::vector<std::uint32_t>(5, used));
-            // One renderer (with its fonts) per export, made on the thread that
-            // renders ahead, never on the caller's.
-            ASSERT_EQ(stub.factory_threads.size(), 1u);
-            EXPECT_NE(stub.factory_threads[0], std::this_thread::get_id());
+            std::vector<double> widths = stub.widths;
+            std::sort(widths.begin(), widths.end());
+            EXPECT_EQ(widths, (std::vector<double>{4, 5, 6, 7, 8}));
+            // One renderer (with its fonts) per rendering thread, each made on
+            // its own thread, never on the caller's.
+            ASSERT_GE(stub.factory_threads.size(), 1u);
+            EXPECT_LE(stub.factory_threads.size(), export_detail::kRenderThreads);
+            EXPECT_EQ(
+                std::set<std::thread::id>(stub.factory_threads.begin(), stub.factory_threads.end()).size(),
+                stub.factory_threads.size());
+            for (std::thread::id id : stub.factory_threads) EXPECT_NE(id, std::this_thread::get_id());
         }
     }
     // The pages came in order: each PNG has its own page's width.
@@ -689,15 +700,18 @@ TEST(ExportFlow, OverlappedAndSequentialRunsWriteTheSameBytes) {
         fs::create_directories(a);
         fs::create_directories(b);
         const char* name = as_pdf ? "doc.pdf" : "doc.png";
-        auto first = export_with_renderer(project, {a / name, 72, as_pdf},
-                                          export_detail::default_page_renderer(), true);
-        auto second = export_with_renderer(project, {b / name, 72, as_pdf},
-                                           export_detail::default_page_renderer(), false);
-        ASSERT_TRUE(first) << first.error();
+        auto second =
+            export_with_renderer(project, {b / name, 72, as_pdf}, export_detail::default_page_renderer(), 0);
         ASSERT_TRUE(second) << second.error();
-        ASSERT_EQ(first->files.size(), second->files.size());
-        for (std::size_t i = 0; i < first->files.size(); ++i)
-            EXPECT_TRUE(read_file(first->files[i]) == read_file(second->files[i])) << first->files[i];
+        for (unsigned threads : {1u, 3u}) {
+            auto first = export_with_renderer(project, {a / name, 72, as_pdf},
+                                              export_detail::default_page_renderer(), threads);
+            ASSERT_TRUE(first) << first.error();
+            ASSERT_EQ(first->files.size(), second->files.size());
+            for (std::size_t i = 0; i < first->files.size(); ++i)
+                EXPECT_TRUE(read_file(first->files[i]) == read_file(second->files[i]))
+                    << first->files[i] << " with " << threads << " threads";
+        }
         // And again through the public entry point.
         auto third = export_project(project, {a / name, 72, as_pdf});
         ASSERT_TRUE(third) << third.error();
@@ -805,26 +819,36 @@ TEST(ExportFailure, WriteFailingHalfWayLeavesNoPartialFile) {
 TEST(ExportFailure, FailedRenderKeepsEarlierPngsAndNoPdf) {
     const fs::path dir = fresh_dir();
     ComicProject project;
-    for (int i = 0; i < 4; ++i) project.pages.push_back(plain_page(5, 5, "#FFFFFF"));
+    for (int i = 0; i < 6; ++i) project.pages.push_back(plain_page(5 + i, 5, "#FFFFFF"));
     // An older file at the target survives a failed export untouched.
     { std::ofstream(dir / "doc.pdf") << "older"; }
-    for (const bool ahead : {true, false}) {
-        SCOPED_TRACE(ahead);
+    for (const unsigned threads : {0u, 1u, 2u}) {
+        SCOPED_TRACE(threads);
+        // Every page before the failing one is rendered; after it, at most the
+        // pages other threads had already started.
+        auto check_rendered = [&](const StubRenderer& stub) {
+            std::vector<double> widths = stub.widths;
+            std::sort(widths.begin(), widths.end());
+            ASSERT_GE(widths.size(), 3u);
+            EXPECT_EQ(std::vector<double>(widths.begin(), widths.begin() + 3),
+                      (std::vector<double>{5, 6, 7}));
+            EXPECT_LE(widths.size(), 3u + (threads > 1 ? threads - 1 : 0));
+        };
         StubRenderer pdf_stub;
-        pdf_stub.fail_at = 2;
-        auto pdf = export_with_renderer(project, {dir / "doc.pdf", 72, true}, pdf_stub.factory(), ahead);
+        pdf_stub.fail_width = 7;
+        auto pdf = export_with_renderer(project, {dir / "doc.pdf", 72, true}, pdf_stub.factory(), threads);
         ASSERT_FALSE(pdf);
         EXPECT_EQ(pdf.error(), "Pixmap alloc failed");
         EXPECT_EQ(read_file(dir / "doc.pdf"), "older");
-        // Rendering stops at the failing page.
-        EXPECT_EQ(pdf_stub.dpis.size(), 3u);
+        check_rendered(pdf_stub);
 
         StubRenderer png_stub;
-        png_stub.fail_at = 2;
-        auto png = export_with_renderer(project, {dir / "doc.png", 72, false}, png_stub.factory(), ahead);
+        png_stub.fail_width = 7;
+        auto png = export_with_renderer(project, {dir / "doc.png", 72, false}, png_stub.factory(), threads);
         ASSERT_FALSE(png);
         EXPECT_EQ(png.error(), "Pixmap alloc failed");
         EXPECT_EQ(names_in(dir), (std::set<std::string>{"doc.pdf", "doc-page-1.png", "doc-page-2.png"}));
+        check_rendered(png_stub);
         fs::remove(dir / "doc-page-1.png");
         fs::remove(dir / "doc-page-2.png");
     }

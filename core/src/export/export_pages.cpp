@@ -137,7 +137,7 @@ std::expected<void, std::string> write_pdf(PageSource& source, const std::vector
 std::expected<ExportSummary, std::string> export_with_renderer(const ComicProject& project,
                                                                const ExportOptions& options,
                                                                PageRendererFactory factory,
-                                                               bool render_ahead) {
+                                                               unsigned render_threads) {
     ExportSummary summary;
     summary.dpi = std::max<std::uint32_t>(options.dpi, 72);
     summary.page_count = std::uint32_t(
@@ -147,14 +147,14 @@ std::expected<ExportSummary, std::string> export_with_renderer(const ComicProjec
         if (options.as_pdf) {
             auto out = OutputFile::create(options.path);
             if (!out) return std::unexpected("Failed to write PDF: " + out.error());
-            PageSource source(pages, summary.dpi, std::move(factory), render_ahead);
+            PageSource source(pages, summary.dpi, std::move(factory), render_threads);
             if (auto ok = write_pdf(source, pages, summary.dpi, *out); !ok)
                 return std::unexpected(ok.error());
             if (auto ok = out->commit(); !ok) return std::unexpected("Failed to write PDF: " + ok.error());
             summary.files.push_back(options.path);
             return summary;
         }
-        PageSource source(pages, summary.dpi, std::move(factory), render_ahead);
+        PageSource source(pages, summary.dpi, std::move(factory), render_threads);
         for (std::size_t k = 0; k < pages.size(); ++k) {
             auto raster = source.next();
             if (!raster) return std::unexpected(raster.error());

@@ -10,12 +10,13 @@
 
 namespace vantrelo::export_detail {
 
-// With `render_ahead` off every page is rendered on the calling thread when
-// its turn comes; the files written are the same byte for byte.
+// `render_threads` pages render ahead on threads of their own; with 0 every
+// page renders on the calling thread when its turn comes. The files written
+// are the same byte for byte.
 std::expected<ExportSummary, std::string> export_with_renderer(const ComicProject& project,
                                                                const ExportOptions& options,
                                                                PageRendererFactory factory,
-                                                               bool render_ahead = true);
+                                                               unsigned render_threads = kRenderThreads);
 
 // The renderer of a real export: fonts loaded once, on the thread that renders.
 PageRendererFactory default_page_renderer();

@@ -1,19 +1,23 @@
 #include "export/page_source.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
 namespace vantrelo::export_detail {
 
 PageSource::PageSource(const std::vector<ComicPage>& pages, std::uint32_t dpi, PageRendererFactory factory,
-                       bool ahead)
+                       unsigned threads)
     : pages_(pages), dpi_(dpi), factory_(std::move(factory)) {
-    if (pages_.empty() || !ahead) return;
+    const std::size_t count = std::min<std::size_t>(threads, pages_.size());
+    lookahead_ = count;
     try {
-        worker_ = std::thread([this] { run(); });
+        for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { run(); });
     } catch (const std::system_error&) {
-        // No thread to spare: render each page when it is asked for.
+        // Fewer threads to spare: with none, each page renders when asked for.
     }
+    std::lock_guard lock(mutex_);
+    lookahead_ = workers_.size();
 }
 
 PageSource::~PageSource() {
@@ -22,13 +26,13 @@ PageSource::~PageSource() {
         stop_ = true;
     }
     changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& t : workers_) t.join();
 }
 
-PageSource::Result PageSource::render(std::size_t index) {
+PageSource::Result PageSource::render(PageRenderFn& render, std::size_t index) {
     try {
-        if (!render_) render_ = factory_();
-        return render_(pages_[index], dpi_);
+        if (!render) render = factory_();
+        return render(pages_[index], dpi_);
     } catch (const std::bad_alloc&) {
         return std::unexpected(std::string("Pixmap alloc failed"));
     } catch (const std::exception& e) {
@@ -37,36 +41,46 @@ PageSource::Result PageSource::render(std::size_t index) {
 }
 
 void PageSource::run() {
-    for (std::size_t index = 0; index < pages_.size(); ++index) {
+    PageRenderFn renderer;  // this thread's own, fonts included
+    for (;;) {
+        std::size_t index;
         {
-            // Render one page ahead only: the page in hand plus this one.
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stop_ || ready_.empty(); });
-            if (stop_) return;
+            changed_.wait(lock, [this] {
+                return stop_ || failed_ || started_ >= pages_.size() || started_ < taken_ + lookahead_;
+            });
+            if (stop_ || failed_ || started_ >= pages_.size()) return;
+            index = started_++;
         }
-        Result result = render(index);
-        const bool failed = !result;
+        Result result = render(renderer, index);
         {
             std::lock_guard lock(mutex_);
-            ready_.push_back(std::move(result));
+            if (!result) failed_ = true;
+            ready_.emplace(index, std::move(result));
         }
         changed_.notify_all();
-        if (failed) return;
     }
 }
 
 std::expected<Pixmap, std::string> PageSource::next() {
+    std::unique_lock lock(mutex_);
     if (taken_ >= pages_.size()) return std::unexpected(std::string("no more pages"));
     const std::size_t index = taken_++;
-    if (!worker_.joinable()) return render(index);
-    Result result = [this] {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !ready_.empty(); });
-        Result front = std::move(ready_.front());
-        ready_.pop_front();
-        return front;
-    }();
-    changed_.notify_all();
+    if (workers_.empty()) {
+        lock.unlock();
+        Result result = render(inline_render_, index);
+        if (!result) {
+            lock.lock();
+            taken_ = pages_.size();
+        }
+        return result;
+    }
+    changed_.notify_all();  // a thread may start on the page after the lookahead
+    // Pages are started in order and a failure stops only later pages, so
+    // the page asked for always arrives.
+    changed_.wait(lock, [&] { return ready_.count(index) != 0; });
+    auto node = ready_.extract(index);
+    Result result = std::move(node.mapped());
     if (!result) taken_ = pages_.size();
     return result;
 }

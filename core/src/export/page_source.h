@@ -1,12 +1,13 @@
-// Page rasters for an export, rendered one page ahead on a thread of their own
-// so that rendering overlaps the compression and writing of the page before.
+// Page rasters for an export, rendered ahead on threads of their own so that
+// rendering overlaps the compression and writing of the page before. Pages
+// come out in page order whatever order the threads finish in.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <expected>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,16 +19,20 @@
 namespace vantrelo::export_detail {
 
 using PageRenderFn = std::function<std::expected<Pixmap, std::string>(const ComicPage&, std::uint32_t dpi)>;
-// Makes the renderer of one export. Called once, on the thread that renders,
-// so that whatever it holds (its fonts) belongs to that thread alone.
+// Makes the renderer of one rendering thread. Called once on each thread that
+// renders, so that whatever it holds (its fonts) belongs to that thread alone.
 using PageRendererFactory = std::function<PageRenderFn()>;
+
+// Threads that render ahead: each holds one page (with its own fonts), so an
+// export holds at most this many rasters plus the one being written.
+inline constexpr unsigned kRenderThreads = 2;
 
 class PageSource {
   public:
-    // With `ahead` off no thread is started and each page renders inside next().
+    // With `threads` 0 nothing renders ahead: each page renders inside next().
     PageSource(const std::vector<ComicPage>& pages, std::uint32_t dpi, PageRendererFactory factory,
-               bool ahead = true);
-    ~PageSource();  // stops rendering ahead and waits for the thread
+               unsigned threads = kRenderThreads);
+    ~PageSource();  // stops rendering ahead and waits for the threads
     PageSource(const PageSource&) = delete;
     PageSource& operator=(const PageSource&) = delete;
 
@@ -37,19 +42,22 @@ class PageSource {
   private:
     using Result = std::expected<Pixmap, std::string>;
     void run();
-    Result render(std::size_t index);
+    Result render(PageRenderFn& render, std::size_t index);
 
     const std::vector<ComicPage>& pages_;
     const std::uint32_t dpi_;
     PageRendererFactory factory_;
-    PageRenderFn render_;
-    std::size_t taken_ = 0;
+    PageRenderFn inline_render_;  // used only when no thread renders ahead
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Result> ready_;  // at most one page waits here
+    std::size_t taken_ = 0;      // pages handed out by next()
+    std::size_t started_ = 0;    // pages a thread has begun to render
+    std::size_t lookahead_ = 0;  // pages rendered beyond the last one taken
+    std::map<std::size_t, Result> ready_;
+    bool failed_ = false;
     bool stop_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace vantrelo::export_detail

@@ -3,17 +3,15 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
-#include <system_error>
-#include <thread>
+
+#include "thread_pool.h"
 
 namespace vantrelo::export_detail {
 
 namespace {
 
 constexpr std::size_t kBandInput = std::size_t(1) << 19;
-constexpr unsigned kMaxThreads = 4;
 
 std::string zlib_reason(const z_stream& stream, int code) {
     if (stream.msg) return stream.msg;
@@ -72,18 +70,14 @@ std::uint32_t deflate_band_rows(std::size_t row_bytes) {
 }
 
 std::expected<std::vector<std::uint8_t>, DeflateError> deflate_rows(std::uint32_t rows, std::size_t row_bytes,
-                                                                    const BandFiller& fill,
-                                                                    unsigned threads) {
+                                                                    const BandFiller& fill) {
     const std::uint32_t band_rows = deflate_band_rows(row_bytes);
     const std::size_t band_count = rows == 0 ? 1 : (std::size_t(rows) + band_rows - 1) / band_rows;
     std::vector<Band> bands(band_count);
 
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
+    parallel_for(band_count, 1, [&](std::size_t begin, std::size_t end) {
         std::vector<std::uint8_t> input;
-        for (;;) {
-            const std::size_t b = next.fetch_add(1);
-            if (b >= band_count) return;
+        for (std::size_t b = begin; b < end; ++b) {
             const bool last = b + 1 == band_count;
             try {
                 const std::uint32_t first = std::uint32_t(b * band_rows);
@@ -93,18 +87,7 @@ std::expected<std::vector<std::uint8_t>, DeflateError> deflate_rows(std::uint32_
                 bands[b].error = DeflateError{last, "insufficient memory"};
             }
         }
-    };
-
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
-    const std::size_t helpers = std::min<std::size_t>(threads - 1, band_count - 1);
-    std::vector<std::thread> pool;
-    try {
-        for (std::size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads only make it slower.
-    }
-    work();
-    for (std::thread& t : pool) t.join();
+    });
 
     std::size_t total = 2 + 4;
     for (const Band& band : bands) {

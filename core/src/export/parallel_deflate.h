@@ -26,10 +26,8 @@ struct DeflateError {
 // The band height used for rows of `row_bytes`: about half a megabyte of input.
 std::uint32_t deflate_band_rows(std::size_t row_bytes);
 
-// `threads` = 0 picks a small number from the machine (at most 4 in all,
-// counting the caller, which always works on bands too).
+// The bands run on the library's shared worker pool (parallel_for).
 std::expected<std::vector<std::uint8_t>, DeflateError> deflate_rows(std::uint32_t rows, std::size_t row_bytes,
-                                                                    const BandFiller& fill,
-                                                                    unsigned threads = 0);
+                                                                    const BandFiller& fill);
 
 }  // namespace vantrelo::export_detail
