@@ -69,7 +69,7 @@ std::optional<DeviceBox> device_box(const Path::Bounds& b, float reach, const Af
     return box;
 }
 
-// cairo's scan converter slows down with the square of the stroke pieces that
+// cairo's scan converter slows down faster than linearly with the stroke pieces that
 // cross one row: a long text stroked wide in one call can take minutes. Strokes
 // are therefore made from batches of this many contours.
 constexpr std::size_t kContoursPerStroke = 4;
