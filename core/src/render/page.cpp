@@ -19,7 +19,6 @@ namespace {
 // Texture marks never exceed this many per pass, whatever scale a caller asks for.
 constexpr std::int64_t kMaxHalftoneDots = 1 << 20;
 constexpr std::uint32_t kMaxSpecks = 9000;
-constexpr std::int64_t kHalftoneBatch = 2048;
 
 // Index range [first, last] of the grid positions start + step * i (i >= 0) that
 // are at most `limit` and within `reach` of [lo, hi]; empty when first > last.
@@ -41,21 +40,18 @@ IndexRange grid_range(float start, float step, float limit, float lo, float hi, 
     return r;
 }
 
-void paint_halftone(const paint::Context& ctx, float width, float height, RgbaColor background, float scale) {
+void paint_halftone(Pixmap& pixmap, float width, float height, RgbaColor background, float scale) {
     const float luma =
         0.299f * float(background.r) + 0.587f * float(background.g) + 0.114f * float(background.b);
     const RgbaColor dot = luma > 155.0f ? RgbaColor{0, 0, 0, 255} : RgbaColor{255, 255, 255, 255};
     const std::uint8_t alpha = luma > 155.0f ? 28 : 34;
-    const Affine t = Affine::scale(scale, scale);
     if (!(scale > 0.0f) || !std::isfinite(scale)) return;
     // Visible window in page units, grown by the largest dot radius.
-    const float vis_w = float(ctx.width()) / scale, vis_h = float(ctx.height()) / scale;
+    const float vis_w = float(pixmap.width()) / scale, vis_h = float(pixmap.height()) / scale;
     const float reach = 6.5f + 1.0f / scale;
     const IndexRange rows = grid_range(6.0f, 18.0f, height, 0.0f, vis_h, reach);
-    // Dots never overlap (centres at least 20 apart, radii at most 6.5), so
-    // filling a batch of them as one path gives the same pixels as one fill each.
-    Path batch;
-    std::int64_t drawn = 0, batched = 0;
+    render_detail::DiscPainter discs(pixmap);
+    std::int64_t drawn = 0;
     for (std::int64_t row = rows.first; row <= rows.last && drawn < kMaxHalftoneDots; ++row) {
         const float y = 6.0f + 18.0f * float(row);
         if (y > height) break;
@@ -66,15 +62,9 @@ void paint_halftone(const paint::Context& ctx, float width, float height, RgbaCo
             if (x > width) break;
             const float k =
                 clampf(1.4f * std::fabs(x / width - 0.5f) + 1.4f * std::fabs(y / height - 0.5f), 0.25f, 1.0f);
-            batch.add_circle(x, y, 4.5f * k + 2.0f);
-            if (++batched == kHalftoneBatch) {
-                paint::fill_path(ctx, batch, dot, alpha, t);
-                batch = Path();
-                batched = 0;
-            }
+            discs.fill(x * scale, y * scale, (4.5f * k + 2.0f) * scale, dot, alpha);
         }
     }
-    if (!batch.empty()) paint::fill_path(ctx, batch, dot, alpha, t);
 }
 
 void paint_radial_swirl(const paint::Context& ctx, float width, float height, float scale) {
@@ -157,7 +147,7 @@ void paint_page_background(Pixmap& pixmap, const ComicPage& page, float scale) {
         case PageTexture::None:
             break;
         case PageTexture::Halftone:
-            paint_halftone(ctx, width, height, c, scale);
+            paint_halftone(pixmap, width, height, c, scale);
             break;
         case PageTexture::RadialSwirl:
             paint_radial_swirl(ctx, width, height, scale);
