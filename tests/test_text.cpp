@@ -241,6 +241,35 @@ TEST(GlyphBlend, SourceOverArithmetic) {
     EXPECT_EQ(r.pixel(1, 1).a, 0);
 }
 
+TEST(GlyphBlend, EveryCoverageByteFollowsTheRule) {
+    // The rule written out plainly, against every coverage byte, several
+    // colour alphas and a background that is partly transparent.
+    const std::uint32_t background = 90u << 24 | 20u << 16 | 45u << 8 | 90u;
+    for (std::uint8_t colour_alpha : {0, 1, 77, 128, 254, 255}) {
+        const RgbaColor colour{200, 100, 50, colour_alpha};
+        Pixmap p = make_pixmap(256, 1);
+        for (int x = 0; x < 256; ++x) std::memcpy(p.data() + 4 * x, &background, 4);
+        p.mark_dirty();
+        GlyphCoverage g{0, 0, 256, 1, {}};
+        for (int b = 0; b < 256; ++b) g.coverage.push_back(std::uint8_t(b));
+        blend_glyph_coverage(p, g, colour, 0, {});
+        for (int b = 0; b < 256; ++b) {
+            Pixmap::Premultiplied want{20, 45, 90, 90};
+            const float v = float(b) / 255.0f;
+            if (v > 0.01f) {
+                const std::uint32_t a = std::uint32_t(std::fmin(std::round(float(colour_alpha) * v), 255.0f));
+                const auto mix = [a](std::uint32_t c, std::uint32_t d) {
+                    return std::min<std::uint32_t>((a * c + (255 - a) * d) / 255, 255);
+                };
+                want = {std::uint8_t(mix(200, 20)), std::uint8_t(mix(100, 45)), std::uint8_t(mix(50, 90)),
+                        std::uint8_t(std::min<std::uint32_t>(a + (255 - a) * 90 / 255, 255))};
+                if (want.r > want.a || want.g > want.a || want.b > want.a) want = {20, 45, 90, 90};
+            }
+            EXPECT_EQ(p.pixel(std::uint32_t(b), 0), want) << "alpha " << int(colour_alpha) << " byte " << b;
+        }
+    }
+}
+
 TEST(GlyphBlend, TurnedSquareHasNoHoles) {
     // A solid 40 x 40 square turned 30 degrees about its centre.
     GlyphCoverage square{30, 30, 40, 40, std::vector<std::uint8_t>(1600, 255)};

@@ -12,8 +12,14 @@ namespace vantrelo {
 namespace {
 
 // One pixel of source-over: premultiplied 8-bit arithmetic with integer division.
-// Written only when no colour channel ends above the alpha.
-inline void blend_pixel(std::uint8_t* pixel, std::uint32_t a, RgbaColor colour) {
+// Written only when no colour channel ends above the alpha. Alpha 0 leaves the
+// pixel as it was and alpha 255 gives the colour itself, so both skip the sums.
+inline void blend_pixel(std::uint8_t* pixel, std::uint32_t a, RgbaColor colour, std::uint32_t opaque) {
+    if (a == 0) return;
+    if (a == 255) {
+        std::memcpy(pixel, &opaque, 4);
+        return;
+    }
     std::uint32_t word;
     std::memcpy(&word, pixel, 4);
     const std::uint32_t inv = 255 - a;
@@ -30,18 +36,37 @@ inline void blend_pixel(std::uint8_t* pixel, std::uint32_t a, RgbaColor colour) 
     std::memcpy(pixel, &word, 4);
 }
 
-// The alpha a coverage value paints with; nothing when the coverage is negligible.
-inline std::optional<std::uint32_t> coverage_alpha(float v, RgbaColor colour) {
-    const float coverage = std::fabs(v);
-    if (coverage <= 0.01f) return std::nullopt;
-    return std::uint32_t(clampf(round_half_away(float(colour.a) * coverage), 0.0f, 255.0f));
-}
-
 int clamp_to(float v, int lo, int hi) {
     return int(clampf(v, float(lo), float(hi)));
 }
 
+struct Box {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+
+// Bounding box of the rectangle (l, t) - (r, b) turned forwards or back.
+Box turned_box(const GlyphTurn& turn, bool inverse, float l, float t, float r, float b) {
+    Box box;
+    for (PointF corner : {PointF{l, t}, PointF{r, t}, PointF{l, b}, PointF{r, b}}) {
+        const PointF p = inverse ? turn.inverse(corner) : turn.forward(corner);
+        box.x0 = std::fmin(box.x0, p.x), box.y0 = std::fmin(box.y0, p.y);
+        box.x1 = std::fmax(box.x1, p.x), box.y1 = std::fmax(box.y1, p.y);
+    }
+    return box;
+}
+
 }  // namespace
+
+GlyphPaint::GlyphPaint(RgbaColor c)
+    : colour(c), opaque(255u << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b) {
+    for (int b = 0; b < 256; ++b) {
+        // The same float steps as reading the coverage one pixel at a time.
+        const float coverage = std::fabs(float(b) / 255.0f);
+        alpha[std::size_t(b)] =
+            coverage <= 0.01f ? std::int16_t(-1)
+                              : std::int16_t(clampf(round_half_away(float(c.a) * coverage), 0.0f, 255.0f));
+    }
+}
 
 std::optional<GlyphTurn> GlyphTurn::from_degrees(float degrees, PointF pivot) {
     if (!(std::fabs(degrees) > 0.01f)) return std::nullopt;
@@ -63,13 +88,7 @@ PointF GlyphTurn::inverse(PointF p) const {
 
 PixelRect glyph_space_clip(const PixelTarget& target, const std::optional<GlyphTurn>& turn) {
     if (!turn) return {0, 0, target.width, target.height};
-    const float w = float(target.width), h = float(target.height);
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (PointF corner : {PointF{0, 0}, PointF{w, 0}, PointF{0, h}, PointF{w, h}}) {
-        const PointF p = turn->inverse(corner);
-        x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y);
-        x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = turned_box(*turn, true, 0, 0, float(target.width), float(target.height));
     // Coordinates beyond this cannot come from a raster of at most 32767 a side
     // turned about a finite pivot that still sees the raster.
     constexpr float kFar = 1 << 30;
@@ -77,7 +96,7 @@ PixelRect glyph_space_clip(const PixelTarget& target, const std::optional<GlyphT
             int(clampf(std::ceil(x1) + 2, -kFar, kFar)), int(clampf(std::ceil(y1) + 2, -kFar, kFar))};
 }
 
-void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, RgbaColor colour,
+void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, const GlyphPaint& paint,
                          const std::optional<GlyphTurn>& turn) {
     if (!target.data || glyph.width <= 0 || glyph.height <= 0 ||
         glyph.coverage.size() < std::size_t(glyph.width) * std::size_t(glyph.height))
@@ -87,9 +106,12 @@ void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, 
         const int y0 = std::max(glyph.top, 0), y1 = std::min(glyph.top + glyph.height, target.height);
         for (int y = y0; y < y1; ++y) {
             std::uint8_t* row = target.data + std::size_t(y) * target.stride;
+            const std::uint8_t* source =
+                glyph.coverage.data() + std::size_t(y - glyph.top) * std::size_t(glyph.width);
             for (int x = x0; x < x1; ++x) {
-                if (auto a = coverage_alpha(glyph.at(x - glyph.left, y - glyph.top), colour))
-                    blend_pixel(row + std::size_t(x) * 4, *a, colour);
+                const int a = paint.alpha[source[x - glyph.left]];
+                if (a >= 0)
+                    blend_pixel(row + std::size_t(x) * 4, std::uint32_t(a), paint.colour, paint.opaque);
             }
         }
         return;
@@ -100,12 +122,7 @@ void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, 
     // the glyph is missed.
     const float l = float(glyph.left), t = float(glyph.top);
     const float r = float(glyph.left + glyph.width - 1), b = float(glyph.top + glyph.height - 1);
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (PointF corner : {PointF{l, t}, PointF{r, t}, PointF{l, b}, PointF{r, b}}) {
-        const PointF p = turn->forward(corner);
-        x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y);
-        x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = turned_box(*turn, false, l, t, r, b);
     const int tx0 = clamp_to(std::floor(x0) - 1, 0, target.width);
     const int tx1 = clamp_to(std::ceil(x1) + 2, 0, target.width);
     const int ty0 = clamp_to(std::floor(y0) - 1, 0, target.height);
@@ -117,8 +134,9 @@ void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, 
             const float si = round_half_away(s.x) - l;
             const float sj = round_half_away(s.y) - t;
             if (!(si >= 0.0f && sj >= 0.0f && si < float(glyph.width) && sj < float(glyph.height))) continue;
-            if (auto a = coverage_alpha(glyph.at(int(si), int(sj)), colour))
-                blend_pixel(row + std::size_t(x) * 4, *a, colour);
+            const int a =
+                paint.alpha[glyph.coverage[std::size_t(sj) * std::size_t(glyph.width) + std::size_t(si)]];
+            if (a >= 0) blend_pixel(row + std::size_t(x) * 4, std::uint32_t(a), paint.colour, paint.opaque);
         }
     }
 }
@@ -129,7 +147,7 @@ void blend_glyph_coverage(Pixmap& pixmap, const GlyphCoverage& glyph, RgbaColor 
         !std::isfinite(pivot.y))
         return;
     const PixelTarget target{pixmap.data(), pixmap.stride(), int(pixmap.width()), int(pixmap.height())};
-    blend_coverage_into(target, glyph, colour, GlyphTurn::from_degrees(rotation_degrees, pivot));
+    blend_coverage_into(target, glyph, GlyphPaint(colour), GlyphTurn::from_degrees(rotation_degrees, pivot));
     pixmap.mark_dirty();
 }
 

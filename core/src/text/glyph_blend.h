@@ -3,6 +3,7 @@
 // for a whole block).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,7 +38,18 @@ struct GlyphTurn {
 // the inversely turned target's bounding box, widened by a pixel for rounding.
 PixelRect glyph_space_clip(const PixelTarget& target, const std::optional<GlyphTurn>& turn);
 
-void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, RgbaColor colour,
+// What each coverage byte paints with a colour, worked out once per colour:
+// alpha round(colour alpha x v) for v = byte / 255, or -1 where v is at most
+// 0.01 and the pixel is skipped.
+struct GlyphPaint {
+    RgbaColor colour;
+    std::uint32_t opaque = 0;  // the colour at alpha 255 as a premultiplied ARGB32 word
+    std::array<std::int16_t, 256> alpha{};
+
+    explicit GlyphPaint(RgbaColor colour);
+};
+
+void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, const GlyphPaint& paint,
                          const std::optional<GlyphTurn>& turn);
 
 }  // namespace vantrelo

@@ -206,6 +206,7 @@ void layout_text_block(Pixmap& pixmap, const FontFace& face, std::string_view te
     const PixelTarget target{pixmap.data(), pixmap.stride(), int(pixmap.width()), int(pixmap.height())};
     const std::optional<GlyphTurn> turn = GlyphTurn::from_degrees(rotation_degrees, {pivot_x, pivot_y});
     const PixelRect clip = glyph_space_clip(target, turn);
+    const GlyphPaint paint(colour);
     // Lines and glyphs that cannot reach the raster are skipped before any
     // outline is loaded (the font's own box bounds every glyph).
     const FontFace::UnitBox reach = face.bounds();
@@ -223,7 +224,7 @@ void layout_text_block(Pixmap& pixmap, const FontFace& face, std::string_view te
             if (x > float(clip.right) + before) break;
             if (x + after >= float(clip.left)) {
                 if (auto glyph = face.rasterize(shaped.glyphs[c], fit->size, x, baseline, clip))
-                    blend_coverage_into(target, *glyph, colour, turn);
+                    blend_coverage_into(target, *glyph, paint, turn);
             }
             x += shaped.advances[c] * scale;
         }
