@@ -47,9 +47,9 @@ inline float nan_max(float a, float b) { return std::fmax(a, b); }
 inline double nan_min(double a, double b) { return std::fmin(a, b); }
 inline double nan_max(double a, double b) { return std::fmax(a, b); }
 
-// Clamp that maps NaN to lo (the usual behaviour of max(lo, min(v, hi)) with NaN-ignoring ops).
-inline float clampf(float v, float lo, float hi) { return std::fmax(lo, std::fmin(v, hi)); }
-inline double clampd(double v, double lo, double hi) { return std::fmax(lo, std::fmin(v, hi)); }
+// Clamp to [lo, hi] that maps NaN to lo, so a NaN opacity or coverage paints nothing.
+inline float clampf(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
+inline double clampd(double v, double lo, double hi) { return v > lo ? (v < hi ? v : hi) : lo; }
 
 // Sum of unsigned sizes that saturates instead of wrapping.
 inline std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) {
