@@ -2,6 +2,7 @@
 // would see of it, photographs it and asks it to close as a window manager does.
 //
 //   window_probe <WM_CLASS class> <screenshot.png> <seconds to wait>
+//   window_probe --pixel <file.png> <x> <y>     prints the pixel as RRGGBB
 //
 // Prints one "key=value" line per fact: title (_NET_WM_NAME), class, size,
 // min_size, icon (the first image of _NET_WM_ICON), screenshot, centre; then
@@ -72,7 +73,30 @@ int channel_shift(unsigned long mask) {
 
 }  // namespace
 
+// Prints one pixel of a PNG file as RRGGBB.
+int print_pixel(const char* path, int x, int y) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path)) {
+        std::fprintf(stderr, "window_probe: cannot read %s\n", path);
+        return 1;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) || x < 0 || y < 0 ||
+        unsigned(x) >= png.width || unsigned(y) >= png.height) {
+        std::fprintf(stderr, "window_probe: no pixel %d,%d in %s\n", x, y, path);
+        return 1;
+    }
+    const unsigned char* p = &rgba[(std::size_t(y) * png.width + unsigned(x)) * 4];
+    std::printf("%02X%02X%02X\n", p[0], p[1], p[2]);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--pixel") == 0) {
+        return print_pixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    }
     if (argc != 4) {
         std::fprintf(stderr, "usage: window_probe <class> <screenshot.png> <seconds>\n");
         return 2;
