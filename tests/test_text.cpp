@@ -389,6 +389,32 @@ TEST_F(TextTest, DrawsNothingForBadInput) {
     EXPECT_GT(ink_of(big).count, 0);
 }
 
+TEST_F(TextTest, GlyphsReachingPastTheFontBoxAreNotCulled) {
+    // Some commas below of the text face (Romanian, Latvian) reach below the box
+    // the font declares. A large line just above the raster must still draw the
+    // part that pokes in.
+    const FontFace::UnitBox declared = face().bounds();
+    char32_t deep = 0;
+    std::optional<GlyphOutline> outline;
+    for (char32_t c : std::u32string_view(U"\u0219\u021B\u0146\u0137")) {
+        outline = face().outline(face().glyph_id(c));
+        if (outline && outline->y_min < declared.y_min) {
+            deep = c;
+            break;
+        }
+    }
+    ASSERT_NE(deep, 0u) << "the face's descenders all lie inside its declared box";
+    const float size = 1000, scale = face().scale_for_size(size);
+    const float baseline = 3.0f + outline->y_min * scale;  // ink bottom 3 px into the raster
+    const float top = baseline - face().ascent() * scale;
+    Pixmap p = make_pixmap(600, 20);
+    std::string text;
+    text += char(0xC0 | (deep >> 6));
+    text += char(0x80 | (deep & 0x3F));
+    layout_text_block(p, face(), text, size, 0, top, 2000, 2000, RgbaColor{0, 0, 0, 255}, false, 0, 0, 0);
+    EXPECT_GT(ink_of(p).count, 0);
+}
+
 TEST_F(TextTest, ChineseWithTheFallbackFont) {
     ASSERT_NE(fonts().fallback(), nullptr);
     const std::string text = "\u4F60\u597D\uFF0C\u4E16\u754C";  // 你好，世界

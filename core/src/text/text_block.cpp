@@ -208,12 +208,15 @@ void layout_text_block(Pixmap& pixmap, const FontFace& face, std::string_view te
     const PixelRect clip = glyph_space_clip(target, turn);
     const GlyphPaint paint(colour);
     // Lines and glyphs that cannot reach the raster are skipped before any
-    // outline is loaded (the font's own box bounds every glyph).
+    // outline is loaded. The font's declared box bounds most glyphs, but some
+    // fonts draw a little past it (commas below, per mille signs), so a tenth
+    // of the size is added; the exact glyph box is applied when rasterising.
     const FontFace::UnitBox reach = face.bounds();
-    const float above = std::fmax(reach.y_max, 0.0f) * scale + 2.0f;
-    const float below = std::fmax(-reach.y_min, 0.0f) * scale + 2.0f;
-    const float before = std::fmax(-reach.x_min, 0.0f) * scale + 2.0f;
-    const float after = std::fmax(reach.x_max, 0.0f) * scale + 2.0f;
+    const float slack = 2.0f + 0.1f * fit->size;
+    const float above = std::fmax(reach.y_max, 0.0f) * scale + slack;
+    const float below = std::fmax(-reach.y_min, 0.0f) * scale + slack;
+    const float before = std::fmax(-reach.x_min, 0.0f) * scale + slack;
+    const float after = std::fmax(reach.x_max, 0.0f) * scale + slack;
 
     for (std::size_t k = 0; k < fit->lines.size(); ++k) {
         const float baseline = p.first_baseline + float(k) * fit->line_height;
