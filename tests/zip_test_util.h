@@ -127,9 +127,12 @@ inline std::string raw_deflate(std::string_view data) {
 // One entry of a hand-built archive. `declared_size` replaces the true
 // uncompressed size in both headers when set.
 struct CraftedEntry {
+    CraftedEntry(std::string name_, std::string data_, bool deflate_ = true,
+                 std::optional<std::uint32_t> declared_size_ = std::nullopt)
+        : name(std::move(name_)), data(std::move(data_)), deflate(deflate_), declared_size(declared_size_) {}
     std::string name;
     std::string data;
-    bool deflate = true;
+    bool deflate;
     std::optional<std::uint32_t> declared_size;
 };
 
