@@ -431,6 +431,25 @@ TEST_F(TextTest, ChineseWithTheFallbackFont) {
     EXPECT_EQ(fit->lines, (std::vector<std::string>{text}));
 }
 
+TEST_F(TextTest, WithoutFallbackMissingCharactersDrawTheMissingGlyph) {
+    const RenderFonts plain = load_render_fonts(std::span<const FontFileCandidate>{});
+    const std::string world = "\u4E16\u754C";  // 世界: neither is in the embedded faces
+    const FontFace& chosen = pick_render_font(plain, std::string("RedHatText"), world);
+    EXPECT_EQ(&chosen, &plain.red_hat_text());
+    ASSERT_EQ(chosen.glyph_id(U'\u4E16'), 0u);
+    auto draw = [&](const std::string& text) {
+        Pixmap p = make_pixmap(160, 60);
+        layout_text_block(p, chosen, text, 36, 10, 10, 140, 40, RgbaColor{0, 0, 0, 255}, false, 0, 0, 0);
+        return p;
+    };
+    Pixmap drawn = draw(world);
+    write_png(drawn, "text-missing-glyphs.png");
+    // Two different missing characters look the same: both are glyph 0, drawn when it has a shape.
+    const Pixmap same = draw("\u4E2D\u6587");
+    EXPECT_EQ(pixmap_to_rgba_image(drawn), pixmap_to_rgba_image(same));
+    EXPECT_EQ(ink_of(drawn).count > 0, chosen.outline(0).has_value());
+}
+
 TEST_F(TextTest, RotatedBlockTurnsAboutThePivot) {
     Pixmap p = make_pixmap(200, 200);
     layout_text_block(p, face(), "Turned text", 24, 40, 80, 120, 40, RgbaColor{150, 20, 20, 255}, true, 90,
