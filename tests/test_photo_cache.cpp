@@ -29,33 +29,35 @@ RgbaImage fresh(const SharedBytes& bytes, std::uint32_t bw, std::uint32_t bh, co
 
 TEST(PhotoCache, GivesWhatDecodingAfreshGives) {
     detail::clear_photo_cache();
-    const SharedBytes photo(fx::encode_jpeg(fx::synthetic_photo(40, 30, 3).data(), 40, 30, 90, false));
-    PhotoAdjustments a, b;
-    a.filter = ImageFilter::Comic;
-    b.filter = ImageFilter::Comic, b.quarter_turns = 1;
-    for (int round = 0; round < 2; ++round) {  // the second round is served from the cache
-        for (const PhotoAdjustments* adj : std::initializer_list<const PhotoAdjustments*>{&a, &b, nullptr}) {
-            const auto got = detail::cached_element_photo(photo, 64, 64, adj);
-            ASSERT_TRUE(got) << round;
-            EXPECT_EQ(*got, fresh(photo, 64, 64, adj)) << round;
+    {
+        const SharedBytes photo(fx::encode_jpeg(fx::synthetic_photo(40, 30, 3).data(), 40, 30, 90, false));
+        PhotoAdjustments a, b;
+        a.filter = ImageFilter::Comic;
+        b.filter = ImageFilter::Comic, b.quarter_turns = 1;
+        for (int round = 0; round < 2; ++round) {  // the second round is served from the cache
+            for (const PhotoAdjustments* adj :
+                 std::initializer_list<const PhotoAdjustments*>{&a, &b, nullptr}) {
+                const auto got = detail::cached_element_photo(photo, 64, 64, adj);
+                ASSERT_TRUE(got) << round;
+                EXPECT_EQ(*got, fresh(photo, 64, 64, adj)) << round;
+            }
+            EXPECT_EQ(*detail::cached_decoded_image(photo, 7, 9), *decode_image_bytes(photo.bytes(), 7, 9));
         }
+        EXPECT_GT(detail::photo_cache_bytes(), 0u);
+
+        // SVG bytes are rendered into the box, so the box is part of what is kept.
+        const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'/>";
+        const SharedBytes art(std::vector<std::uint8_t>(svg.begin(), svg.end()));
+        EXPECT_EQ(detail::cached_decoded_image(art, 140, 110)->width, 140u);
+        EXPECT_EQ(detail::cached_decoded_image(art, 16, 16)->width, 16u);
+        EXPECT_EQ(detail::cached_decoded_image(art, 140, 110)->width, 140u);
+
+        const SharedBytes junk(fx::Bytes(50, 7));
+        EXPECT_FALSE(detail::cached_element_photo(junk, 64, 64, &a));
+        EXPECT_FALSE(detail::cached_decoded_image(junk, 64, 64));
+        EXPECT_FALSE(detail::cached_decoded_image(SharedBytes(), 64, 64));
     }
-    EXPECT_GT(detail::photo_cache_bytes(), 0u);
-    // A change of one setting is a different entry.
-    b.exposure = 0.5f;
-    EXPECT_EQ(*detail::cached_element_photo(photo, 64, 64, &b), fresh(photo, 64, 64, &b));
-
-    // SVG bytes are rendered into the box, so the box is part of what is kept.
-    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'/>";
-    const SharedBytes art(std::vector<std::uint8_t>(svg.begin(), svg.end()));
-    EXPECT_EQ(detail::cached_element_photo(art, 140, 110, nullptr)->width, 140u);
-    EXPECT_EQ(detail::cached_element_photo(art, 16, 16, nullptr)->width, 16u);
-    EXPECT_EQ(detail::cached_element_photo(art, 140, 110, nullptr)->width, 140u);
-
-    const SharedBytes junk(fx::Bytes(50, 7));
-    EXPECT_FALSE(detail::cached_element_photo(junk, 64, 64, &a));
-    EXPECT_FALSE(detail::cached_element_photo(junk, 64, 64, &a));
-    detail::clear_photo_cache();
+    // Nothing is held for bytes that no longer exist.
     EXPECT_EQ(detail::photo_cache_bytes(), 0u);
 }
 

@@ -1,8 +1,6 @@
 #include "photo/photo_cache.h"
 
-#include <algorithm>
 #include <list>
-#include <memory>
 #include <mutex>
 
 #include "photo/decoders.h"
@@ -10,66 +8,52 @@
 namespace vantrelo::detail {
 namespace {
 
-// Enough for a few full-size photos and many previews.
-constexpr std::size_t kBudgetBytes = std::size_t(192) << 20;
-constexpr std::size_t kMaxEntries = 32;
-
-struct Key {
-    const void* identity = nullptr;
-    std::uint32_t box_width = 0, box_height = 0;  // 0 unless the bytes are SVG
-    bool processed = false;
-    PhotoAdjustments adjustments;  // default unless processed
-
-    bool operator==(const Key&) const = default;
-};
+constexpr std::size_t kMaxEntries = 64;
 
 struct Entry {
-    Key key;
+    const void* identity = nullptr;
     // While the buffer lives its address names it alone; once it is gone the
     // address may be reused, so the entry is dropped.
     std::weak_ptr<const std::vector<std::uint8_t>> source;
-    // Exactly one of these is used: decoded for the unprocessed level, else rgba.
-    std::shared_ptr<const std::optional<DecodedImage>> decoded;
-    std::shared_ptr<const RgbaImage> rgba;
+    std::uint32_t box_width = 0, box_height = 0;  // 0 unless the bytes are SVG
+    std::shared_ptr<const DecodedImage> image;    // null: the bytes do not decode
     std::size_t bytes = 0;
+
+    bool matches(const void* id, std::uint32_t bw, std::uint32_t bh) const {
+        return identity == id && box_width == bw && box_height == bh && !source.expired();
+    }
 };
 
 class Cache {
   public:
-    template <class T>
-    std::shared_ptr<const T> find(const Key& key, std::shared_ptr<const T> Entry::*field) {
+    // True with the entry's image when there is one (the image may be null).
+    bool find(const void* id, std::uint32_t bw, std::uint32_t bh, std::shared_ptr<const DecodedImage>* out) {
         std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->source.expired()) {
-                held_ -= it->bytes;
-                it = entries_.erase(it);
-                continue;
-            }
-            if (it->key == key && (*it).*field) {
+        drop_dead();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->matches(id, bw, bh)) {
                 entries_.splice(entries_.begin(), entries_, it);  // most recent first
-                return entries_.front().*field;
+                *out = it->image;
+                return true;
             }
-            ++it;
         }
-        return nullptr;
+        return false;
     }
 
-    void add(Entry entry) {
-        if (entry.bytes > kBudgetBytes / 2) return;
+    // Adds the entry unless another thread was first; returns the image kept.
+    std::shared_ptr<const DecodedImage> add(Entry entry) {
         std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->key == entry.key && bool(it->decoded) == bool(entry.decoded)) {
-                held_ -= it->bytes;
-                entries_.erase(it);
-                break;
-            }
+        for (const Entry& other : entries_) {
+            if (other.matches(entry.identity, entry.box_width, entry.box_height)) return other.image;
         }
+        if (entry.bytes > kDecodedPhotoBytes / 2) return entry.image;
         held_ += entry.bytes;
         entries_.push_front(std::move(entry));
-        while (!entries_.empty() && (held_ > kBudgetBytes || entries_.size() > kMaxEntries)) {
+        while (!entries_.empty() && (held_ > kDecodedPhotoBytes || entries_.size() > kMaxEntries)) {
             held_ -= entries_.back().bytes;
             entries_.pop_back();
         }
+        return entries_.front().image;
     }
 
     void clear() {
@@ -80,10 +64,22 @@ class Cache {
 
     std::size_t held() {
         std::lock_guard lock(mutex_);
+        drop_dead();
         return held_;
     }
 
   private:
+    void drop_dead() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->source.expired()) {
+                held_ -= it->bytes;
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     std::mutex mutex_;
     std::list<Entry> entries_;
     std::size_t held_ = 0;
@@ -96,29 +92,26 @@ Cache& cache() {
 
 }  // namespace
 
+std::shared_ptr<const DecodedImage> cached_decoded_image(const SharedBytes& bytes, std::uint32_t box_width,
+                                                         std::uint32_t box_height) {
+    if (bytes.empty()) return nullptr;
+    // Only SVG depends on the box: a raster photo has one entry for every size.
+    if (!looks_like_svg(bytes.bytes())) box_width = box_height = 0;
+    std::shared_ptr<const DecodedImage> image;
+    if (cache().find(bytes.identity(), box_width, box_height, &image)) return image;
+    // Decoded outside the lock, so other threads keep going meanwhile.
+    std::optional<DecodedImage> decoded = decode_image_bytes(bytes.bytes(), box_width, box_height);
+    if (decoded && !decoded->empty()) image = std::make_shared<const DecodedImage>(std::move(*decoded));
+    const std::size_t size = image ? image->pixels.size() : 0;
+    return cache().add(
+        Entry{bytes.identity(), bytes.shared(), box_width, box_height, std::move(image), size});
+}
+
 std::optional<RgbaImage> cached_element_photo(const SharedBytes& bytes, std::uint32_t box_width,
                                               std::uint32_t box_height, const PhotoAdjustments* adjustments) {
-    if (bytes.empty()) return std::nullopt;
-    const bool svg = looks_like_svg(bytes.bytes());
-    Key key{bytes.identity(), svg ? box_width : 0, svg ? box_height : 0, false, {}};
-    Key final_key = key;
-    if (adjustments) final_key.processed = true, final_key.adjustments = *adjustments;
-
-    if (auto hit = cache().find(final_key, &Entry::rgba)) return *hit;
-
-    auto decoded = cache().find(key, &Entry::decoded);
-    if (!decoded) {
-        auto fresh = std::make_shared<const std::optional<DecodedImage>>(
-            decode_image_bytes(bytes.bytes(), box_width, box_height));
-        decoded = fresh;
-        cache().add(Entry{key, bytes.shared(), fresh, nullptr, *fresh ? (*fresh)->pixels.size() : 0});
-    }
-    if (!*decoded || (*decoded)->empty()) return std::nullopt;
-
-    auto result = std::make_shared<const RgbaImage>(
-        adjustments ? process_element_photo(**decoded, *adjustments) : to_rgba_image(**decoded));
-    cache().add(Entry{final_key, bytes.shared(), nullptr, result, result->pixels.size()});
-    return *result;
+    const std::shared_ptr<const DecodedImage> decoded = cached_decoded_image(bytes, box_width, box_height);
+    if (!decoded) return std::nullopt;
+    return adjustments ? process_element_photo(*decoded, *adjustments) : to_rgba_image(*decoded);
 }
 
 void clear_photo_cache() {

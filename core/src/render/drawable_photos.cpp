@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "photo/decoders.h"
+#include "photo/photo_cache.h"
 #include "vantrelo/photo.h"
 
 namespace vantrelo::render_detail {
@@ -55,9 +56,10 @@ Cache& cache() {
 std::shared_ptr<const PremultipliedPhoto> decode_and_process(const ComicElement& element,
                                                              std::uint32_t box_width,
                                                              std::uint32_t box_height, bool process) {
-    const std::optional<DecodedImage> decoded =
-        decode_image_bytes(element.imageBytes->bytes(), box_width, box_height);
-    if (!decoded || decoded->empty()) return nullptr;
+    // The decoded photo is kept apart, so a new setting does not decode again.
+    const std::shared_ptr<const DecodedImage> decoded =
+        detail::cached_decoded_image(*element.imageBytes, box_width, box_height);
+    if (!decoded) return nullptr;
     const RgbaImage rgba = process ? process_element_photo(*decoded, photo_adjustments_from_element(element))
                                    : to_rgba_image(*decoded);
     if (rgba.width == 0 || rgba.height == 0) return nullptr;
