@@ -236,6 +236,12 @@ TEST(GlyphBlend, SourceOverArithmetic) {
     EXPECT_EQ(r.pixel(0, 0).a, 255);
     EXPECT_EQ(r.pixel(1, 1).a, 0);
     blend_glyph_coverage(r, GlyphCoverage{5, 5, 1, 1, {255}}, RgbaColor{0, 0, 0, 255}, 0, {});
+    for (float turn : {0.0f, 30.0f}) {
+        blend_glyph_coverage(r, GlyphCoverage{INT32_MAX - 1, 1, 4, 1, {255, 255, 255, 255}},
+                             RgbaColor{0, 0, 0, 255}, turn, {});
+        blend_glyph_coverage(r, GlyphCoverage{INT32_MIN, 1, 4, 1, {255, 255, 255, 255}},
+                             RgbaColor{0, 0, 0, 255}, turn, {});
+    }
     blend_glyph_coverage(r, GlyphCoverage{1, 1, 1, 1, {255}}, RgbaColor{0, 0, 0, 255}, NAN, {});
     blend_glyph_coverage(r, GlyphCoverage{1, 1, 1, 1, {255}}, RgbaColor{0, 0, 0, 255}, 30, {NAN, 0});
     EXPECT_EQ(r.pixel(1, 1).a, 0);

@@ -101,6 +101,10 @@ void blend_coverage_into(const PixelTarget& target, const GlyphCoverage& glyph, 
     if (!target.data || glyph.width <= 0 || glyph.height <= 0 ||
         glyph.coverage.size() < std::size_t(glyph.width) * std::size_t(glyph.height))
         return;
+    // The box's far edges must be representable as int.
+    if (std::int64_t(glyph.left) + glyph.width > INT32_MAX ||
+        std::int64_t(glyph.top) + glyph.height > INT32_MAX)
+        return;
     if (!turn) {
         const int x0 = std::max(glyph.left, 0), x1 = std::min(glyph.left + glyph.width, target.width);
         const int y0 = std::max(glyph.top, 0), y1 = std::min(glyph.top + glyph.height, target.height);
