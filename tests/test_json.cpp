@@ -823,6 +823,40 @@ TEST(RoundTrip, CompactElementReadsBack) {
     }
 }
 
+// The pretty text with every blank and line break outside strings left out.
+std::string without_white_space(const std::string& pretty) {
+    std::string out;
+    bool in_string = false, escaped = false;
+    for (char c : pretty) {
+        if (in_string) {
+            in_string = escaped || c != '"';
+            escaped = !escaped && c == '\\';
+        } else if (c == ' ' || c == '\n') {
+            continue;
+        } else {
+            in_string = c == '"';
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST(RoundTrip, CompactIsPrettyWithoutWhiteSpace) {
+    ComicProject p = full_project();
+    p.pages[0].elements[0].text = "keep  these \"blanks\"\n and \\";
+    const std::string pretty = without_white_space(write_comic_project_json(p).value());
+    for (const ComicElement& e : p.pages[0].elements)
+        EXPECT_NE(pretty.find(write_comic_element_json(e)), std::string::npos) << write_comic_element_json(e);
+}
+
+TEST(Write, CompactKeepsBrokenTextApart) {
+    // Only hashed, never read: two different broken texts must not write alike.
+    ComicElement a = bare_element(), b = bare_element();
+    a.text = "x\xFF";
+    b.text = "x\xFE";
+    EXPECT_NE(write_comic_element_json(a), write_comic_element_json(b));
+}
+
 TEST(RoundTrip, EnumerationNames) {
     ComicElement e = bare_element();
     e.strokeStyle = StrokeStyle::DryBrush;

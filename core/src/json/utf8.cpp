@@ -72,26 +72,4 @@ void append_utf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-std::string repair_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* end = p + text.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            out.push_back(char(*p++));
-            continue;
-        }
-        const std::size_t n = sequence_length(p, end);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++p;
-        } else {
-            out.append(reinterpret_cast<const char*>(p), n);
-            p += n;
-        }
-    }
-    return out;
-}
-
 }  // namespace vantrelo::json

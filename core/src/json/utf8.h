@@ -12,7 +12,5 @@ namespace vantrelo::json {
 bool valid_utf8(std::string_view text);
 // Appends a code point below 0x110000 that is not a surrogate.
 void append_utf8(std::string& out, std::uint32_t cp);
-// The text with every ill-formed sequence replaced by U+FFFD.
-std::string repair_utf8(std::string_view text);
 
 }  // namespace vantrelo::json

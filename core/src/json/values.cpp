@@ -207,12 +207,11 @@ void write_value(Writer& w, const Uuid& v, std::string_view) {
 }
 
 void write_value(Writer& w, const std::string& v, std::string_view field) {
-    if (valid_utf8(v)) {
-        w.string(v);
-        return;
-    }
-    if (w.strict()) w.fail(fmt::format("field `{}` is not valid UTF-8 text", field));
-    w.string(repair_utf8(v));
+    // A document must read back, and the reader takes only valid UTF-8. The
+    // compact form is only hashed: its bytes go out as they are, so that two
+    // different texts never share a key.
+    if (w.strict() && !valid_utf8(v)) w.fail(fmt::format("field `{}` is not valid UTF-8 text", field));
+    w.string(v);
 }
 
 void write_value(Writer& w, const DateTime& v, std::string_view field) {

@@ -15,7 +15,7 @@ namespace vantrelo::json {
 class Writer {
   public:
     // strict: a document that must read back; broken text fails it. Otherwise
-    // (compact content keys) broken text is repaired and nothing fails.
+    // (compact content keys) text goes out as it is and nothing fails.
     Writer(bool pretty, bool strict) : pretty_(pretty), strict_(strict) { out_.reserve(128); }
 
     void begin_object() { open('{'); }
