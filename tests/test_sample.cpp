@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vantrelo/embedded.h"
+#include "vantrelo/photo.h"
 #include "vantrelo/sample.h"
 
 namespace vantrelo {
@@ -68,6 +69,10 @@ TEST(SamplePhotos, AreSingleFrameLossyWebpOfTheirSizes) {
         ASSERT_TRUE(info.ok) << info.error;
         EXPECT_EQ(info.width, c.width);
         EXPECT_EQ(info.height, c.height);
+        const auto decoded = decode_image_bytes(bytes, 64, 64);
+        ASSERT_TRUE(decoded) << "the photo decodes";
+        EXPECT_EQ(decoded->width, c.width);
+        EXPECT_EQ(decoded->height, c.height);
     }
 }
 

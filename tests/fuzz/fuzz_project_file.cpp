@@ -1,0 +1,33 @@
+// Any bytes opened as a project file (archive or plain JSON); whatever opens
+// must save and open again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "vantrelo/project_file.h"
+
+namespace {
+
+std::filesystem::path scratch(const char* what) {
+    return std::filesystem::temp_directory_path() /
+           ("vantrelo-fuzz-" + std::to_string(::getpid()) + "-" + what + ".vantrelo");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path input = scratch("in"), output = scratch("out");
+    {
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    const auto loaded = vantrelo::load_project_file(input);
+    if (!loaded) return 0;
+    if (!vantrelo::save_project_file(*loaded, output)) return 0;
+    if (!vantrelo::load_project_file(output)) __builtin_trap();
+    return 0;
+}
