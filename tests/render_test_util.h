@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "export/png_writer.h"
 #include "vantrelo/core.h"
 
 namespace vantrelo::test {
@@ -42,10 +43,11 @@ inline std::filesystem::path output_dir() {
 }
 
 // Writes the raster to build/test-output/<name>.png for looking at.
+// The export's fast writer: cairo's own takes several times longer.
 inline void write_png(const Pixmap& p, const std::string& name) {
-    const std::string path = (output_dir() / (name + ".png")).string();
-    cairo_surface_flush(p.surface());
-    EXPECT_EQ(cairo_surface_write_to_png(p.surface(), path.c_str()), CAIRO_STATUS_SUCCESS) << path;
+    const std::filesystem::path path = output_dir() / (name + ".png");
+    const auto written = export_detail::write_png_file(p, path);
+    EXPECT_TRUE(written) << path << ": " << (written ? "" : written.error());
 }
 
 }  // namespace vantrelo::test

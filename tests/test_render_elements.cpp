@@ -555,3 +555,63 @@ TEST(ElementPhotos, LibraryBalloonIsItsOwnArtwork) {
     EXPECT_EQ(p.pixel(50, 95).a, 0);                          // no tail
     EXPECT_EQ(p.pixel(93, 55).a, 0);                          // no shadow, no stroke
 }
+
+TEST(ElementRobustness, ExtremeValuesDrawSafely) {
+    // Each case changes one field of an element that has every part switched
+    // on; every kind must draw without harm and leave the raster usable.
+    using Edit = void (*)(ComicElement&);
+    const std::pair<const char*, Edit> edits[] = {
+        {"huge stroke", [](ComicElement& e) { e.strokeWidth = 1e30; }},
+        {"large stroke", [](ComicElement& e) { e.strokeWidth = 1e6; }},
+        {"NaN stroke", [](ComicElement& e) { e.strokeWidth = NAN; }},
+        {"huge rotation", [](ComicElement& e) { e.rotationDegrees = 1e30; }},
+        {"NaN rotation", [](ComicElement& e) { e.rotationDegrees = NAN; }},
+        {"NaN origin", [](ComicElement& e) { e.frame.origin.x = NAN; }},
+        {"huge size",
+         [](ComicElement& e) {
+             e.frame.size = {1e30, 1e30};
+         }},
+        {"infinite size",
+         [](ComicElement& e) {
+             e.frame.size = {INFINITY, 50};
+         }},
+        {"huge radius", [](ComicElement& e) { e.cornerRadius = 1e30; }},
+        {"huge font", [](ComicElement& e) { e.fontSize = 1e30; }},
+        {"NaN font", [](ComicElement& e) { e.fontSize = NAN; }},
+        {"far tail tip",
+         [](ComicElement& e) {
+             e.balloonTails->front().tip = CanvasPoint{1e15, -1e15};
+         }},
+        {"huge tail", [](ComicElement& e) { e.balloonTails->front().length = 1e30; }},
+        {"far freeform point",
+         [](ComicElement& e) {
+             e.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1e20, 0}, {0, 1}};
+         }},
+        {"NaN opacity", [](ComicElement& e) { e.opacity = NAN; }},
+        {"huge photo zoom", [](ComicElement& e) { e.imageScale = 1e30; }},
+        {"NaN photo offset", [](ComicElement& e) { e.imageOffsetX = NAN; }},
+    };
+    const ElementKind kinds[] = {ElementKind::Panel, ElementKind::Sticker, ElementKind::Balloon,
+                                 ElementKind::Caption, ElementKind::Lettering};
+    for (ElementKind kind : kinds) {
+        for (const auto& [what, edit] : edits) {
+            ComicElement e = photo_element(kind, 20, 20, 60, 40);
+            e.strokeWidth = 3;
+            e.text = "Hello";
+            e.fillPattern = FillPattern::Crosshatch;
+            e.strokeStyle = StrokeStyle::Dotted;
+            e.artwork = default_artwork();
+            e.artwork->shadow = true;
+            e.artwork->gradientEndHex = "#0000FF";
+            e.balloonTails = std::vector<ComicBalloonTail>{new_balloon_tail()};
+            if (kind == ElementKind::Balloon) e.imageBytes.reset();
+            edit(e);
+            Pixmap p = test::blank(100, 100);
+            render_element(p, e, Affine::identity(), 1.0f, fonts());
+            // Still usable afterwards.
+            const ComicElement plain = framed(ElementKind::Panel, 90, 90, 10, 10);
+            render_element(p, plain, Affine::identity(), 1.0f, fonts());
+            EXPECT_EQ(p.pixel(95, 95).a, 255) << what;
+        }
+    }
+}

@@ -185,6 +185,12 @@ TEST(Bridges, StrokeThenFillWithClampedOpacity) {
     EXPECT_TRUE(near_pixel(q, 50, 46, {255, 0, 0, 255}, 0));
     EXPECT_EQ(q.pixel(50, 42).a, 0);
 
+    // The colours' own alpha digits play no part: the opacity alone sets the alpha.
+    b.fill_hex = "#FF000080";
+    Pixmap half = test::blank(100, 100);
+    draw_balloon_bridge(half, b, 1.0f);
+    EXPECT_TRUE(near_pixel(half, 50, 50, {255, 0, 0, 255}, 0));
+
     b.opacity = -1;
     Pixmap r = test::blank(100, 100);
     draw_balloon_bridge(r, b, 1.0f);
