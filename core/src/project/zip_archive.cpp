@@ -27,6 +27,24 @@ std::string archive_error(zip_t* za) {
     return zip_error_strerror(zip_get_error(za));
 }
 
+// libzip takes file names as narrow text, UTF-8 on Windows.
+std::string zip_path_text(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return path.native();
+#endif
+}
+
+std::FILE* open_for_reading(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return ::_wfopen(path.c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 struct FileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
@@ -129,7 +147,7 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
     TempFile temp(std::move(*temp_path));
 
     int code = 0;
-    zip_t* za = zip_open(temp.path().c_str(), ZIP_TRUNCATE, &code);
+    zip_t* za = zip_open(zip_path_text(temp.path()).c_str(), ZIP_TRUNCATE, &code);
     if (!za) return std::unexpected("Failed to create file: " + error_text(code));
 
     for (const EntryToWrite& entry : entries) {
@@ -154,7 +172,7 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
 }
 
 std::expected<Reader, std::string> Reader::open(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_for_reading(path);
     if (!file) return std::unexpected("Cannot open zip: " + platform::system_error_text(errno));
     zip_error_t error;
     zip_error_init(&error);
