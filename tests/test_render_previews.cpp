@@ -89,8 +89,9 @@ TEST(PageThumbnail, SizesForTheLongSide) {
         EXPECT_EQ(t->height, c.th) << c.w;
         EXPECT_EQ(t->pixels.size(), std::size_t(c.tw) * c.th * 4);
     }
-    EXPECT_FALSE(render_page_thumbnail(page_of(1e9, 1e9), 128, fonts()).has_value() &&
-                 render_page_thumbnail(page_of(1e9, 1e9), 128, fonts())->width > kMaxRasterSide);
+    // A page too large even at the lowest 12 DPI has no thumbnail.
+    EXPECT_FALSE(render_page_thumbnail(page_of(1e9, 1e9), 128, fonts()));
+    EXPECT_FALSE(render_page_thumbnail(page_of(200000, 10), 128, fonts()));
 }
 
 TEST(ElementPreview, SizesAndTransparentMargin) {
