@@ -27,11 +27,20 @@ Uuid Uuid::new_v4() {
 }
 
 namespace {
+// Every id of a document is read through this table: no branches per digit.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> t{};
+    t.fill(-1);
+    for (int i = 0; i < 10; ++i) t[std::size_t('0' + i)] = std::int8_t(i);
+    for (int i = 0; i < 6; ++i) {
+        t[std::size_t('a' + i)] = std::int8_t(10 + i);
+        t[std::size_t('A' + i)] = std::int8_t(10 + i);
+    }
+    return t;
+}();
+
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return kHexValues[static_cast<unsigned char>(c)];
 }
 }  // namespace
 

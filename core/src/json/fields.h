@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -189,11 +190,26 @@ struct RecordForm {
     // Called after a successful read with the bit set of the fields read.
     void (*finish)(T&, std::uint64_t seen) = nullptr;
 
+    // Keys are short: compared in place, eight bytes at a time, not through a library call.
+    static bool same_key(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        std::size_t i = 0;
+        for (; i + 8 <= a.size(); i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) return false;
+        }
+        for (; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     int find(std::string_view key, std::size_t hint) const {
         // Keys mostly arrive in declaration order: try the one after the last first.
-        if (hint < fields.size() && fields[hint].key == key) return int(hint);
+        if (hint < fields.size() && same_key(fields[hint].key, key)) return int(hint);
         for (std::size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].key.size() == key.size() && fields[i].key == key) return int(i);
+            if (same_key(fields[i].key, key)) return int(i);
         return -1;
     }
 };
