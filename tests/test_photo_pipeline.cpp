@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "photo_fixtures.h"
@@ -169,6 +171,46 @@ TEST(PhotoPipeline, InstantAlphaAroundItsTolerance) {
         process_element_photo(decoded(rgba(1, 2, {{10, 10, 10, 255}, {200, 0, 0, 255}})), turned);
     EXPECT_EQ(px(out, 0, 0), (std::array<std::uint8_t, 4>{200, 0, 0, 0}));
     EXPECT_EQ(px(out, 1, 0), (std::array<std::uint8_t, 4>{10, 10, 10, 255}));
+}
+
+TEST(PhotoPipeline, InstantAlphaFollowsTheFormulaForEveryColour) {
+    // Colours scattered around the key, many of them in and near the fading band.
+    const auto reference = [](const std::uint8_t* key, const std::uint8_t* p, float tolerance) {
+        float sum = 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            const float d = float(p[c]) / 255.0f - float(key[c]) / 255.0f;
+            sum += d * d;
+        }
+        const float d = std::sqrt(sum) / std::sqrt(3.0f);
+        const float t = std::fmax(0.01f, std::fmin(tolerance, 0.85f));
+        const float keep = std::fmax(0.0f, std::fmin((d - t) / 0.08f, 1.0f));
+        return std::uint8_t(std::round(float(p[3]) * keep));
+    };
+    std::uint32_t seed = 99;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+    for (const std::array<std::uint8_t, 3> key :
+         {std::array<std::uint8_t, 3>{255, 255, 255}, {12, 200, 90}, {128, 128, 128}}) {
+        RgbaImage img{64, 64, {}};
+        img.pixels.insert(img.pixels.end(), {key[0], key[1], key[2], 255});
+        for (int i = 1; i < 64 * 64; ++i) {
+            const int reach = 1 + int(next() % 256);
+            for (int c = 0; c < 3; ++c) {
+                img.pixels.push_back(
+                    std::uint8_t(std::clamp(int(key[c]) + int(next() % (2 * reach + 1)) - reach, 0, 255)));
+            }
+            img.pixels.push_back(std::uint8_t(next()));
+        }
+        for (float tolerance : {0.0f, 0.05f, 0.18f, 0.3f, 0.5f, 0.85f, 1.0f}) {
+            PhotoAdjustments adj;
+            adj.instant_alpha = true;
+            adj.instant_alpha_tolerance = tolerance;
+            const RgbaImage out = process_element_photo(decoded(img), adj);
+            for (std::size_t i = 0; i < 64 * 64; ++i) {
+                ASSERT_EQ(out.pixels[i * 4 + 3], reference(key.data(), &img.pixels[i * 4], tolerance))
+                    << "tolerance " << tolerance << " pixel " << i;
+            }
+        }
+    }
 }
 
 TEST(PhotoPipeline, ToneClampsAndGate) {

@@ -123,6 +123,10 @@ RgbaImage oriented_rgba(const DecodedImage& image, const PhotoAdjustments& adj) 
 struct InstantAlpha {
     std::array<std::array<float, 256>, 3> square;  // squared distance per channel value
     float tolerance;
+    // Sums of squares clearly beyond the fading band (alpha kept) or clearly
+    // inside the tolerance (alpha 0). The margins dwarf float rounding, so
+    // these pixels get exactly what the full formula gives, without the root.
+    float keep_above, cut_below;
 };
 
 struct Tone {
@@ -138,10 +142,14 @@ void cut_and_tone(RgbaImage& image, const InstantAlpha* cut, const Tone* tone) {
         std::uint8_t* end = image.pixels.data() + std::size_t(y1) * w * 4;
         for (; p != end; p += 4) {
             if (cut) {
-                const float d =
-                    std::sqrt(cut->square[0][p[0]] + cut->square[1][p[1]] + cut->square[2][p[2]]) / root3;
-                const float keep = std::clamp((d - cut->tolerance) / 0.08f, 0.0f, 1.0f);
-                p[3] = std::uint8_t(round_half_away(float(p[3]) * keep));
+                const float sum = cut->square[0][p[0]] + cut->square[1][p[1]] + cut->square[2][p[2]];
+                if (sum < cut->cut_below) {
+                    p[3] = 0;
+                } else if (!(sum > cut->keep_above)) {
+                    const float d = std::sqrt(sum) / root3;
+                    const float keep = std::clamp((d - cut->tolerance) / 0.08f, 0.0f, 1.0f);
+                    p[3] = std::uint8_t(round_half_away(float(p[3]) * keep));
+                }
             }
             if (tone) {
                 const float r1 = tone->lifted[p[0]], g1 = tone->lifted[p[1]], b1 = tone->lifted[p[2]];
@@ -194,6 +202,10 @@ RgbaImage process_element_photo(const DecodedImage& image, const PhotoAdjustment
             }
         }
         cut.tolerance = clamp_setting(adj.instant_alpha_tolerance, 0.01f, 0.85f, 0.18f);
+        const double band_end = (double(cut.tolerance) + 0.08) * std::sqrt(3.0);
+        const double band_start = double(cut.tolerance) * std::sqrt(3.0);
+        cut.keep_above = float(band_end * band_end * 1.001);
+        cut.cut_below = float(band_start * band_start * 0.999);
     }
 
     Tone tone;
