@@ -123,7 +123,8 @@ TEST_F(ZipArchiveTest, WritesEntriesInOrderWithFixedTimeModeAndDeflate) {
         const fs::path target = dir_ / "four.vantrelo";
         ASSERT_TRUE(zip_archive::write_archive_file(target, four.entries()));
 
-        const auto raw = ziptest::parse_archive(ziptest::read_file(target));
+        const auto file = ziptest::read_file(target);
+        const auto raw = ziptest::parse_archive(file);
         ASSERT_EQ(raw.error, "");
         EXPECT_FALSE(raw.zip64_end_record);
         ASSERT_EQ(raw.entries.size(), 4u);
@@ -142,6 +143,13 @@ TEST_F(ZipArchiveTest, WritesEntriesInOrderWithFixedTimeModeAndDeflate) {
             EXPECT_EQ(e.version_made_by >> 8, 3) << "Unix attributes";
             EXPECT_EQ(e.external_attributes >> 16, 0100644u);
             EXPECT_EQ(e.size, wanted[i].bytes.size());
+            EXPECT_EQ(e.flags & 0x08, 0) << "sizes in the local header, no data descriptor";
+            EXPECT_EQ(e.local_size, e.size);
+            EXPECT_EQ(e.local_compressed_size, e.compressed_size);
+            EXPECT_EQ(e.local_crc, e.crc);
+            const auto data = ziptest::inflate_entry(file, e);
+            EXPECT_EQ(data, std::vector<std::uint8_t>(wanted[i].bytes.begin(), wanted[i].bytes.end()));
+            EXPECT_EQ(e.crc, crc32(0, data.data(), uInt(data.size())));
             for (std::uint16_t id : e.extra_ids) EXPECT_NE(id, 0x0001) << "no ZIP64 extra field";
         }
     }
@@ -154,8 +162,11 @@ TEST_F(ZipArchiveTest, ReadsBackWhatItWroteAndSavesAreByteIdentical) {
     ASSERT_TRUE(zip_archive::write_archive_file(b, four.entries()));
     EXPECT_EQ(ziptest::read_file(a), ziptest::read_file(b));
     // Writing over an existing archive replaces it whole.
-    ASSERT_TRUE(zip_archive::write_archive_file(a, std::vector<EntryToWrite>{{"only", bytes_of("x")}}));
-    EXPECT_EQ(ziptest::parse_archive(ziptest::read_file(a)).entries.size(), 1u);
+    ASSERT_TRUE(zip_archive::write_archive_file(
+        a, std::vector<EntryToWrite>{{"only", bytes_of("x")}, {"empty", {}}}));
+    EXPECT_EQ(ziptest::parse_archive(ziptest::read_file(a)).entries.size(), 2u);
+    EXPECT_EQ(Reader::open(a)->read_entry("empty").value_or(std::vector<std::uint8_t>{1}),
+              std::vector<std::uint8_t>{});
     EXPECT_EQ(listing(), (std::vector<fs::path>{"a.vantrelo", "b.vantrelo"})) << "no temporary files left";
 
     auto reader = Reader::open(b);

@@ -50,7 +50,9 @@ struct RawEntry {
     std::vector<std::uint16_t> extra_ids;  // header ids of the central and local extra fields
     // The local header's copies, which a reader may trust instead of the central ones.
     std::uint16_t local_method = 0, local_time = 0, local_date = 0;
+    std::uint32_t local_crc = 0, local_compressed_size = 0, local_size = 0;
     std::string local_name;
+    std::size_t data_offset = 0;
 };
 
 struct RawArchive {
@@ -100,13 +102,32 @@ inline RawArchive parse_archive(const std::vector<std::uint8_t>& b) {
         e.local_method = le16(b, local + 8);
         e.local_time = le16(b, local + 10);
         e.local_date = le16(b, local + 12);
+        e.local_crc = le32(b, local + 14);
+        e.local_compressed_size = le32(b, local + 18);
+        e.local_size = le32(b, local + 22);
         const std::uint16_t lname = le16(b, local + 26), lextra = le16(b, local + 28);
         e.local_name.assign(b.begin() + std::ptrdiff_t(local + 30),
                             b.begin() + std::ptrdiff_t(local + 30 + lname));
         collect_extra_ids(b, local + 30 + lname, lextra, e.extra_ids);
+        e.data_offset = local + 30 + lname + lextra;
         out.entries.push_back(std::move(e));
         p += 46 + name_len + extra_len + comment_len;
     }
+    return out;
+}
+
+// The entry's data inflated by zlib alone, without the archive library.
+inline std::vector<std::uint8_t> inflate_entry(const std::vector<std::uint8_t>& b, const RawEntry& e) {
+    std::vector<std::uint8_t> out(e.size);
+    z_stream z{};
+    inflateInit2(&z, -15);
+    z.next_in = const_cast<Bytef*>(b.data() + e.data_offset);
+    z.avail_in = e.compressed_size;
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || z.total_out != out.size()) return {};
     return out;
 }
 

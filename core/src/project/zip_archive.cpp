@@ -1,15 +1,18 @@
 #include "project/zip_archive.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <fmt/core.h>
 
 #include "platform/files.h"
+#include "thread_pool.h"
 
 namespace vantrelo::zip_archive {
 
@@ -115,13 +118,93 @@ class TempFile {
     std::filesystem::path path_;
 };
 
+// One entry compressed ahead of the archive writer, so that all entries can
+// be compressed at once on the pool's threads; the writer copies the stream as it is.
+struct DeflatedEntry {
+    std::vector<std::uint8_t> stream;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t position = 0;
+    std::string failure;
+    zip_error_t error{};
+};
+
+void deflate_entry(std::span<const std::uint8_t> in, DeflatedEntry& out) {
+    out.size = in.size();
+    out.crc = std::uint32_t(crc32_z(crc32_z(0, nullptr, 0), in.data(), in.size()));
+    z_stream z{};
+    // Raw deflate (no zlib header), as ZIP entries hold it.
+    if (deflateInit2(&z, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        out.failure = z.msg ? z.msg : "Malloc failure";
+        return;
+    }
+    out.stream.resize(std::size_t(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30)))) +
+                      (in.size() >> 30) * std::size_t(deflateBound(&z, uLong(1) << 30)));
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.next_out = out.stream.data();
+    std::size_t in_left = in.size(), out_left = out.stream.size();
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        // zlib counts in 32-bit units; feed it in slices.
+        const uInt in_now = uInt(std::min<std::size_t>(in_left, 1u << 30));
+        const uInt out_now = uInt(std::min<std::size_t>(out_left, 1u << 30));
+        z.avail_in = in_now;
+        z.avail_out = out_now;
+        rc = deflate(&z, in_left == in_now ? Z_FINISH : Z_NO_FLUSH);
+        in_left -= in_now - z.avail_in;
+        out_left -= out_now - z.avail_out;
+        if (rc == Z_BUF_ERROR && out_left == 0) break;
+        if (rc == Z_BUF_ERROR) rc = Z_OK;
+    }
+    if (rc != Z_STREAM_END) out.failure = z.msg ? z.msg : "Compression failed";
+    out.stream.resize(out.stream.size() - out_left);
+    deflateEnd(&z);
+}
+
+zip_int64_t deflated_source(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto& entry = *static_cast<DeflatedEntry*>(userdata);
+    switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            entry.position = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const std::uint64_t n = std::min<std::uint64_t>(len, entry.stream.size() - entry.position);
+            std::memcpy(data, entry.stream.data() + entry.position, std::size_t(n));
+            entry.position += n;
+            return zip_int64_t(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &entry.error);
+            if (!st) return -1;
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            st->size = entry.size;
+            st->comp_size = entry.stream.size();
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = entry.crc;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&entry.error, data, len);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&entry.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
 // A second entry of the same name (two elements sharing an id) replaces the
 // first rather than failing the whole save.
-std::expected<void, std::string> add_entry(zip_t* za, const EntryToWrite& entry) {
-    zip_source_t* source = zip_source_buffer(za, entry.bytes.data(), entry.bytes.size(), 0);
+std::expected<void, std::string> add_entry(zip_t* za, const std::string& name, DeflatedEntry& entry) {
+    if (!entry.failure.empty()) return std::unexpected("Zip write error: " + entry.failure);
+    zip_source_t* source = zip_source_function(za, deflated_source, &entry);
     if (!source) return std::unexpected("Zip write error: " + archive_error(za));
-    const zip_int64_t index =
-        zip_file_add(za, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t index = zip_file_add(za, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
         return std::unexpected("Zip error: " + archive_error(za));
@@ -146,18 +229,30 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
     if (!temp_path) return std::unexpected("Failed to create file: " + temp_path.error());
     TempFile temp(std::move(*temp_path));
 
+    // Sources must outlive the archive handle: declared before it.
+    std::vector<DeflatedEntry> deflated(entries.size());
+    for (DeflatedEntry& d : deflated) zip_error_init(&d.error);
+    struct ErrorFini {
+        std::vector<DeflatedEntry>& list;
+        ~ErrorFini() {
+            for (DeflatedEntry& d : list) zip_error_fini(&d.error);
+        }
+    } fini{deflated};
+
     int code = 0;
     zip_t* za = zip_open(zip_path_text(temp.path()).c_str(), ZIP_TRUNCATE, &code);
     if (!za) return std::unexpected("Failed to create file: " + error_text(code));
 
-    for (const EntryToWrite& entry : entries) {
-        if (auto added = add_entry(za, entry); !added) {
+    parallel_for(entries.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) deflate_entry(entries[i].bytes, deflated[i]);
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (auto added = add_entry(za, entries[i].name, deflated[i]); !added) {
             zip_discard(za);
             return added;
         }
     }
-    // Compression and writing happen here, into a file beside the temporary one
-    // that replaces it when complete.
+    // Writing happens here, into a file beside the temporary one that replaces it when complete.
     if (zip_close(za) != 0) {
         std::string reason = archive_error(za);
         zip_discard(za);
