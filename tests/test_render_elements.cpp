@@ -159,16 +159,19 @@ TEST(FillPatterns, MarksInTheStrokeColour) {
         {FillPattern::Crosshatch, 16, 17, 24, 17, 44},  // on x + y = 34, between x - y = 4 and 18
         {FillPattern::Paper, 10, 13, 10, 17, 28},       // the first row starts at (10, 13)
     };
-    for (const Case& c : cases) {
-        ComicElement e = framed(ElementKind::Panel, 10, 10, 80, 80);
-        e.fillHex = "#FFFFFF00";
-        e.strokeHex = "#00FF00";
-        e.fillPattern = c.pattern;
-        const Pixmap p = draw(e);
-        EXPECT_NEAR(p.pixel(c.x, c.y).a, c.alpha, 16) << int(c.pattern) << " at " << c.x << "," << c.y;
-        EXPECT_LE(p.pixel(c.gx, c.gy).a, 2) << int(c.pattern);
-        EXPECT_EQ(p.pixel(5, 5).a, 0) << int(c.pattern);  // clipped to the outline
-        EXPECT_EQ(p.pixel(c.x, c.y).r, 0);
+    // The stroke colour lends only its red, green and blue: a transparent one draws the same marks.
+    for (const char* stroke : {"#00FF00", "#00FF0000"}) {
+        for (const Case& c : cases) {
+            ComicElement e = framed(ElementKind::Panel, 10, 10, 80, 80);
+            e.fillHex = "#FFFFFF00";
+            e.strokeHex = stroke;
+            e.fillPattern = c.pattern;
+            const Pixmap p = draw(e);
+            EXPECT_NEAR(p.pixel(c.x, c.y).a, c.alpha, 16) << int(c.pattern) << " at " << c.x << "," << c.y;
+            EXPECT_LE(p.pixel(c.gx, c.gy).a, 2) << int(c.pattern);
+            EXPECT_EQ(p.pixel(5, 5).a, 0) << int(c.pattern);  // clipped to the outline
+            EXPECT_EQ(p.pixel(c.x, c.y).r, 0);
+        }
     }
 }
 

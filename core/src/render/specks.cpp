@@ -71,8 +71,21 @@ void DiscPainter::fill(float cx, float cy, float r, RgbaColor colour, std::uint8
             const float half = std::sqrt(h2);
             const int first = int(std::clamp(std::floor(cx - half - 0.5f), float(x0), float(x1)));
             const int end = int(std::clamp(std::ceil(cx + half + 0.5f), float(x0), float(x1)));
+            // Pixels whose centre lies within r - 0.5 are wholly inside: no distance needed.
+            int inner_first = end, inner_end = end;
+            const float inner = r - 0.5f;
+            if (const float i2 = inner * inner - dy * dy; i2 > 0.0f) {
+                const float ih = std::sqrt(i2);
+                inner_first = int(std::clamp(std::ceil(cx - ih - 0.5f), float(first), float(end)));
+                inner_end =
+                    int(std::clamp(std::floor(cx + ih - 0.5f) + 1.0f, float(inner_first), float(end)));
+            }
             std::uint8_t* row = data_ + std::size_t(y) * stride_;
             for (int x = first; x < end; ++x) {
+                if (x == inner_first) {
+                    for (; x < inner_end; ++x) blend(row, x, a);
+                    if (x >= end) break;
+                }
                 const float dx = float(x) + 0.5f - cx;
                 const float k = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f) * a;
                 if (k > 0.0f) blend(row, x, k);
