@@ -123,15 +123,20 @@ void cell_filter(RgbaImage& image, const Blend& blend, Target target) {
         const float d = float(i) + 0.5f - half;
         offsets[i] = d * d;
     }
+    // d / (0.65 N) depends only on the position in the cell: one table per cell.
+    std::vector<float> limits(std::size_t(n) * n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        for (std::uint32_t j = 0; j < n; ++j)
+            limits[std::size_t(i) * n + j] = std::sqrt(offsets[j] + offsets[i]) / reach;
+    }
     parallel_rows(w, h, [&](std::uint32_t y0, std::uint32_t y1) {
         for (std::uint32_t y = y0; y < y1; ++y) {
-            const float dyy = offsets[y % n];
+            const float* limit = limits.data() + std::size_t(y % n) * n;
             std::uint8_t* p = image.pixels.data() + std::size_t(y) * w * 4;
             std::uint32_t cx = 0;
             for (std::uint32_t x = 0; x < w; ++x, p += 4) {
-                const float d = std::sqrt(offsets[cx] + dyy);
+                const bool lit = luma_of(p[0], p[1], p[2]) / 255.0f >= limit[cx];
                 if (++cx == n) cx = 0;
-                const bool lit = luma_of(p[0], p[1], p[2]) / 255.0f >= d / reach;
                 float f[3];
                 target(float(p[0]), float(p[1]), float(p[2]), lit, f);
                 blend.apply(p, f[0], f[1], f[2]);
