@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <set>
+#include <sstream>
 
 #include "vantrelo/core.h"
 
@@ -122,6 +125,52 @@ TEST(TemplateCatalogue, EveryIdHasItsNameGroupAndRectangles) {
             EXPECT_LE(r.x + r.width, 1 + 1e-12) << ::testing::PrintToString(r);
             EXPECT_LE(r.y + r.height, 1 + 1e-12) << ::testing::PrintToString(r);
         }
+    }
+}
+
+struct ListedTemplate {
+    unsigned id = 0;
+    unsigned group = 0;
+    std::string name;
+    std::vector<UnitRect> rects;
+};
+
+// The whole catalogue as listed in tests/data/template_panels.txt.
+std::vector<ListedTemplate> listed_templates() {
+    std::ifstream in(std::filesystem::path(VANTRELO_TEST_DATA_DIR) / "template_panels.txt");
+    std::vector<ListedTemplate> listed;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        if (line.find('\t') != std::string::npos) {
+            ListedTemplate t;
+            fields >> t.id >> t.group;
+            fields.ignore(1);
+            std::getline(fields, t.name);
+            listed.push_back(std::move(t));
+        } else if (!listed.empty()) {
+            UnitRect r;
+            fields >> r.x >> r.y >> r.width >> r.height;
+            listed.back().rects.push_back(r);
+        }
+    }
+    return listed;
+}
+
+// Every rectangle of every template, not just the ends of each list: the page
+// builder styles panels by their place in it.
+TEST(TemplateCatalogue, EveryRectangleInListOrder) {
+    const std::vector<ListedTemplate> listed = listed_templates();
+    ASSERT_EQ(listed.size(), kLayoutTemplateCount);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const ListedTemplate& t = listed[i];
+        SCOPED_TRACE(t.name);
+        ASSERT_EQ(t.id, i);
+        const LayoutTemplate id = LayoutTemplate(t.id);
+        EXPECT_EQ(template_name(id), t.name);
+        EXPECT_EQ(template_category(id), t.group);
+        EXPECT_EQ(template_panel_rects(id), t.rects);
     }
 }
 
