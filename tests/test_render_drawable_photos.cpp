@@ -75,6 +75,13 @@ TEST(DrawablePhotos, SvgPerBoxAndEqualBytesInANewBuffer) {
     ComicElement junk = photo_panel(SharedBytes(std::vector<std::uint8_t>{9, 9, 9}));
     EXPECT_FALSE(drawable_element_photo(junk, 64, 64, true));
     EXPECT_FALSE(drawable_element_photo(junk, 64, 64, true));
+    // Many settings of one photo (a slider being dragged) keep a bounded number of entries.
+    ComicElement tiny = photo_panel(png_bytes(4, 4));
+    for (int i = 0; i < 200; ++i) {
+        tiny.imageExposure = i / 100.0;
+        ASSERT_TRUE(drawable_element_photo(tiny, 64, 64, true));
+    }
+    EXPECT_LE(drawable_photos_use().entries, 64u);
     // A new buffer is looked up afresh, whatever address it gets.
     for (int i = 0; i < 4; ++i) {
         ComicElement other = photo_panel(png_bytes(8 + i, 6));

@@ -11,6 +11,9 @@ namespace vantrelo::render_detail {
 
 namespace {
 
+// Lookups walk the list; old settings of a slider drag would otherwise pile up.
+constexpr std::size_t kMaxEntries = 64;
+
 struct Entry {
     // The bytes are known by their buffer; the weak pointer tells a live
     // buffer from a new one that took a freed buffer's address.
@@ -41,7 +44,7 @@ struct Cache {
                 ++it;
             }
         }
-        while (bytes > limit && !entries.empty()) {
+        while ((bytes > limit || entries.size() > kMaxEntries) && !entries.empty()) {
             bytes -= size_of(entries.back());
             entries.pop_back();
         }
