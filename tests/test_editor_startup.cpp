@@ -14,6 +14,7 @@
 #include "editor/interface_fonts.h"
 #include "editor/theme.h"
 #include "vantrelo/model.h"
+#include "vantrelo/templates.h"
 
 namespace vantrelo {
 namespace {
@@ -153,7 +154,13 @@ TEST_F(EditorStart, ScreenshotRunAddsTheSplashPageAndMakesTheFolder) {
     ASSERT_EQ(app.document.project.pages.size(), 2u);
     EXPECT_EQ(app.document.project.pages[0].name, "Rooftop Express");
     EXPECT_EQ(app.document.project.pages[1].name, "Page 2");
-    EXPECT_FALSE(app.document.project.pages[1].elements.empty());
+    // The "Action Splash" layout, not just any page: its title and its extra lettering.
+    const ComicPage& splash = app.document.project.pages[1];
+    std::vector<std::string> lettering;
+    for (const ComicElement& e : splash.elements)
+        if (e.kind == ElementKind::Lettering) lettering.push_back(e.text);
+    EXPECT_EQ(lettering, (std::vector<std::string>{"ACTION SPLASH", "KAPOW!"}));
+    EXPECT_EQ(splash.elements.size(), build_template_page(41, 2).elements.size());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     ASSERT_TRUE(app.smoke.smoke_dir);
     EXPECT_EQ(*app.smoke.smoke_dir, folder);
