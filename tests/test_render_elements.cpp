@@ -458,6 +458,13 @@ TEST(ElementText, ColourFollowsTheArtworkOrTheFillLuma) {
             top_alpha = std::max<int>(top_alpha, q.a);
         }
     EXPECT_NEAR(top_alpha, 96, 1);
+
+    // Opacity below 0 hides the text with everything else.
+    e.opacity = -1;
+    e.fillHex = "#FFFFFF";
+    EXPECT_TRUE(blank_raster(draw(e, 200, 60)));
+    e.artwork.reset();
+    EXPECT_TRUE(blank_raster(draw(e, 200, 60)));
 }
 
 TEST(ElementText, DefaultSizesOfBalloonsAndCaptions) {
