@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -97,6 +98,8 @@ struct StubRenderer {
     std::mutex mutex;
     std::vector<std::uint32_t> dpis;
     std::vector<double> widths;  // of the pages rendered, in the order they were started
+    bool tiny = false;           // 1 x 1 rasters whatever the page size
+    std::function<void(const ComicPage&)> on_start;
     std::vector<std::thread::id> factory_threads;
 
     export_detail::PageRendererFactory factory() {
@@ -112,9 +115,11 @@ struct StubRenderer {
                         dpis.push_back(dpi);
                         widths.push_back(page.width);
                     }
+                    if (on_start) on_start(page);
                     if (fail_width && *fail_width == page.width)
                         return std::unexpected(std::string("Pixmap alloc failed"));
-                    auto p = Pixmap::create(std::uint32_t(page.width), std::uint32_t(page.height));
+                    auto p = tiny ? Pixmap::create(1, 1)
+                                  : Pixmap::create(std::uint32_t(page.width), std::uint32_t(page.height));
                     if (!p) return p;
                     std::uint8_t* data = p->data();
                     const std::uint32_t v = std::uint32_t(fill.a) << 24 | std::uint32_t(fill.r) << 16 |
@@ -720,6 +725,37 @@ TEST(ExportFlow, OverlappedAndSequentialRunsWriteTheSameBytes) {
     }
 }
 
+// Big pages never pile up: beyond the page after the one being written,
+// nothing renders until the memory budget allows it.
+TEST(ExportFlow, BigPagesRenderOnlyOnePageAhead) {
+    const fs::path dir = fresh_dir();
+    struct Case {
+        double side;      // page side in points at 72 DPI
+        std::size_t lag;  // how many pages behind the writing may be when page i starts
+    };
+    const Case cases[] = {{6000, 2}, {1000, 4}};  // small pages: one per thread (3) ahead
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        ComicProject project;
+        for (int i = 0; i < 6; ++i) project.pages.push_back(plain_page(c.side + i, c.side, "#FFFFFF"));
+        StubRenderer stub;
+        stub.tiny = true;
+        std::vector<std::string> early;
+        stub.on_start = [&](const ComicPage& page) {
+            const auto i = std::size_t(page.width - c.side);
+            if (i < c.lag) return;
+            // Page i - lag must be on disk before page i may start.
+            const fs::path written = dir / fmt::format("big-page-{}.png", i - c.lag + 1);
+            if (!fs::exists(written))
+                early.push_back(fmt::format("page {} before {}", i + 1, written.string()));
+        };
+        auto result = export_with_renderer(project, {dir / "big.png", 72, false}, stub.factory(), 3);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_TRUE(early.empty()) << early.front();
+        for (int i = 1; i <= 6; ++i) fs::remove(dir / fmt::format("big-page-{}.png", i));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Failures
 
@@ -825,14 +861,14 @@ TEST(ExportFailure, FailedRenderKeepsEarlierPngsAndNoPdf) {
     for (const unsigned threads : {0u, 1u, 2u}) {
         SCOPED_TRACE(threads);
         // Every page before the failing one is rendered; after it, at most the
-        // pages other threads had already started.
+        // pages the threads could start ahead of the one being written.
         auto check_rendered = [&](const StubRenderer& stub) {
             std::vector<double> widths = stub.widths;
             std::sort(widths.begin(), widths.end());
             ASSERT_GE(widths.size(), 3u);
             EXPECT_EQ(std::vector<double>(widths.begin(), widths.begin() + 3),
                       (std::vector<double>{5, 6, 7}));
-            EXPECT_LE(widths.size(), 3u + (threads > 1 ? threads - 1 : 0));
+            EXPECT_LE(widths.size(), 3u + threads);
         };
         StubRenderer pdf_stub;
         pdf_stub.fail_width = 7;

@@ -25,7 +25,9 @@ struct ExportSummary {
     bool operator==(const ExportSummary&) const = default;
 };
 
-// Renders every page (with fonts of its own) and writes the file or files.
+// Renders every page and writes the file or files. Pages render ahead on two
+// threads of their own, each with its own fonts, while the page before is
+// compressed and written; the bytes written do not depend on that timing.
 // Nothing is ever left half-written at a target path: each file is written
 // beside it under a temporary name and renamed into place when complete. A
 // failed PDF export leaves no file; a failed PNG export keeps the images of the

@@ -4,11 +4,17 @@
 #include <new>
 #include <system_error>
 
+#include "vantrelo/render.h"
+
 namespace vantrelo::export_detail {
 
 PageSource::PageSource(const std::vector<ComicPage>& pages, std::uint32_t dpi, PageRendererFactory factory,
                        unsigned threads)
     : pages_(pages), dpi_(dpi), factory_(std::move(factory)) {
+    const float scale = float(dpi) / 72.0f;
+    for (const ComicPage& page : pages_)
+        pixels_.push_back(std::uint64_t(page_raster_side(page.width, scale)) *
+                          page_raster_side(page.height, scale));
     const std::size_t count = std::min<std::size_t>(threads, pages_.size());
     lookahead_ = count;
     try {
@@ -40,6 +46,18 @@ PageSource::Result PageSource::render(PageRenderFn& render, std::size_t index) {
     }
 }
 
+bool PageSource::may_start(std::size_t index) const {
+    if (index >= pages_.size() || index >= taken_ + lookahead_) return false;
+    if (index <= taken_) return true;
+    // Alive meanwhile: the page last handed out (or awaited) and those after it.
+    std::uint64_t alive = 0;
+    for (std::size_t j = taken_ == 0 ? 0 : taken_ - 1; j <= index; ++j) {
+        if (pixels_[j] > kAheadPixels - alive) return false;
+        alive += pixels_[j];
+    }
+    return true;
+}
+
 void PageSource::run() {
     PageRenderFn renderer;  // this thread's own, fonts included
     for (;;) {
@@ -47,7 +65,7 @@ void PageSource::run() {
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] {
-                return stop_ || failed_ || started_ >= pages_.size() || started_ < taken_ + lookahead_;
+                return stop_ || failed_ || started_ >= pages_.size() || may_start(started_);
             });
             if (stop_ || failed_ || started_ >= pages_.size()) return;
             index = started_++;

@@ -23,9 +23,11 @@ using PageRenderFn = std::function<std::expected<Pixmap, std::string>(const Comi
 // renders, so that whatever it holds (its fonts) belongs to that thread alone.
 using PageRendererFactory = std::function<PageRenderFn()>;
 
-// Threads that render ahead: each holds one page (with its own fonts), so an
-// export holds at most this many rasters plus the one being written.
+// Threads that render ahead, each with its own fonts. The page after the one
+// being written may always render; pages beyond it only while the rasters
+// alive stay within kAheadPixels, so big pages never pile up in memory.
 inline constexpr unsigned kRenderThreads = 2;
+inline constexpr std::uint64_t kAheadPixels = std::uint64_t(1) << 26;
 
 class PageSource {
   public:
@@ -43,11 +45,13 @@ class PageSource {
     using Result = std::expected<Pixmap, std::string>;
     void run();
     Result render(PageRenderFn& render, std::size_t index);
+    bool may_start(std::size_t index) const;  // under the lock
 
     const std::vector<ComicPage>& pages_;
     const std::uint32_t dpi_;
     PageRendererFactory factory_;
-    PageRenderFn inline_render_;  // used only when no thread renders ahead
+    PageRenderFn inline_render_;         // used only when no thread renders ahead
+    std::vector<std::uint64_t> pixels_;  // raster size of each page
 
     std::mutex mutex_;
     std::condition_variable changed_;
