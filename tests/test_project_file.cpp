@@ -14,6 +14,7 @@
 #include "vantrelo/json.h"
 #include "vantrelo/project_file.h"
 #include "vantrelo/sample.h"
+#include "file_size_limit.h"
 #include "zip_test_util.h"
 
 namespace vantrelo {
@@ -180,24 +181,7 @@ TEST_F(ProjectFileTest, SavingTwiceWritesTheSameBytes) {
     EXPECT_EQ(ziptest::read_file(dir_ / "a.vantrelo"), ziptest::read_file(dir_ / "b.vantrelo"));
 }
 
-class ScopedFileSizeLimit {
-  public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit tight = old_;
-        tight.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~ScopedFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
+using test_support::ScopedFileSizeLimit;
 
 TEST_F(ProjectFileTest, FailedSavesKeepTheEarlierFile) {
     const fs::path path = dir_ / "p.vantrelo";

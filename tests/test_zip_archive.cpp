@@ -15,6 +15,7 @@
 
 #include "project/stored_paths.h"
 #include "project/zip_archive.h"
+#include "file_size_limit.h"
 #include "zip_test_util.h"
 
 // Records the largest single allocation while a test watches, to show that a
@@ -229,25 +230,7 @@ TEST_F(ZipArchiveTest, ReadOnlyFolderFailsAndKeepsTheEarlierFile) {
     EXPECT_EQ(ziptest::read_file(target), std::vector<std::uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
 }
 
-// A file size limit stands in for a full disk: the write fails part-way.
-class ScopedFileSizeLimit {
-  public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit tight = old_;
-        tight.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~ScopedFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
+using test_support::ScopedFileSizeLimit;
 
 TEST_F(ZipArchiveTest, FullDiskLeavesTheEarlierFileByteIdentical) {
     const fs::path target = dir_ / "p.vantrelo";
