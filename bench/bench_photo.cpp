@@ -54,15 +54,22 @@ bool run_process(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Wall time of one convert call, best of three; negative when it fails.
-double time_convert(const std::string& convert, const std::string& in, const std::vector<std::string>& ops,
-                    const std::string& out) {
-    std::vector<std::string> args{convert, in};
-    args.insert(args.end(), ops.begin(), ops.end());
-    args.push_back(out);
+// Net wall time of convert with the operations: the best of a few runs minus
+// the best of as many plain read-and-write runs made in between them, so that
+// a busy machine shifts both alike. Negative when convert fails.
+double time_convert_net(const std::string& convert, const std::string& in,
+                        const std::vector<std::string>& ops, const std::string& out) {
+    std::vector<std::string> with_ops{convert, in};
+    with_ops.insert(with_ops.end(), ops.begin(), ops.end());
+    with_ops.push_back(out);
+    const std::vector<std::string> plain{convert, in, out};
     bool ok = true;
-    const double t = best_of(3, [&] { ok = ok && run_process(args); });
-    return ok ? t : -1.0;
+    double best_ops = 1e30, best_plain = 1e30;
+    for (int i = 0; i < 4 && ok; ++i) {
+        best_plain = std::min(best_plain, best_of(1, [&] { ok = ok && run_process(plain); }));
+        best_ops = std::min(best_ops, best_of(1, [&] { ok = ok && run_process(with_ops); }));
+    }
+    return ok ? best_ops - best_plain : -1.0;
 }
 
 struct Row {
@@ -120,7 +127,6 @@ int main(int argc, char** argv) {
     rows.push_back(all);
 
     std::string ppm_in, ppm_out;
-    double baseline = 0;
     if (with_magick) {
         const auto dir = std::filesystem::temp_directory_path() / "vantrelo-bench-photo";
         std::filesystem::create_directories(dir);
@@ -130,7 +136,6 @@ int main(int argc, char** argv) {
         f << "P6\n" << kWidth << " " << kHeight << "\n255\n";
         f.write(reinterpret_cast<const char*>(photo.pixels.data()), std::streamsize(photo.pixels.size()));
         f.close();
-        baseline = time_convert(convert, ppm_in, {}, ppm_out);
     }
 
     std::printf("12-megapixel photo (%u x %u), best of %d; threads: pool default\n", kWidth, kHeight, kRuns);
@@ -142,7 +147,7 @@ int main(int argc, char** argv) {
         });
         const double mps = kMegapixels / t;
         if (with_magick && !r.magick.empty()) {
-            const double tm = time_convert(convert, ppm_in, r.magick, ppm_out) - baseline;
+            const double tm = time_convert_net(convert, ppm_in, r.magick, ppm_out);
             const double magick = tm > 0 ? kMegapixels / tm : 0;
             std::printf("%-46s %10.1f %12.1f %12.1f %8.2f\n", r.name.c_str(), t * 1e3, mps, magick,
                         magick > 0 ? mps / magick : 0.0);
@@ -191,9 +196,8 @@ int main(int argc, char** argv) {
     const double ts = best_of(3, [&] { shrink_to_fit(photo, 1024, 1024); });
     std::printf("%-46s %10.1f %12.1f\n", "shrink to fit 1024 x 1024", ts * 1e3, kMegapixels / ts);
     if (with_magick) {
-        const double tm = time_convert(convert, ppm_in, {"-resize", "1024x1024"}, ppm_out) - baseline;
+        const double tm = time_convert_net(convert, ppm_in, {"-resize", "1024x1024"}, ppm_out);
         std::printf("%-46s %10.1f %12.1f\n", "convert -resize 1024x1024 (net)", tm * 1e3, kMegapixels / tm);
-        std::printf("convert read + write baseline: %.1f ms\n", baseline * 1e3);
     }
     return 0;
 }
