@@ -625,3 +625,33 @@ TEST(ElementRobustness, ExtremeValuesDrawSafely) {
         }
     }
 }
+
+TEST(ElementReach, ASmallerRasterShowsTheSameCorner) {
+    // Marks are skipped by what the raster can show; a raster that shows less
+    // must hold the same pixels where it overlaps a larger one (cairo's own
+    // edge rounding moves a few by up to 4 levels; a lost mark moves them by 50).
+    for (FillPattern pattern :
+         {FillPattern::Halftone, FillPattern::Speedlines, FillPattern::Crosshatch, FillPattern::Paper}) {
+        for (double rotation : {0.0, 30.0, -75.0}) {
+            ComicElement e = framed(ElementKind::Panel, -60, -40, 260, 180);
+            e.fillHex = "#FFFFFF";
+            e.strokeHex = "#000000";
+            e.strokeWidth = 2;
+            e.fillPattern = pattern;
+            e.rotationDegrees = rotation;
+            const Pixmap big = draw(e, 240, 200, 1.5f);
+            const Pixmap small = draw(e, 70, 50, 1.5f);
+            int worst = 0, differ = 0;
+            for (std::uint32_t y = 0; y < 50; ++y)
+                for (std::uint32_t x = 0; x < 70; ++x) {
+                    const auto a = small.pixel(x, y), b = big.pixel(x, y);
+                    const int d = std::max(
+                        {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                    worst = std::max(worst, d);
+                    differ += d != 0;
+                }
+            EXPECT_LE(worst, 6) << int(pattern) << " turned " << rotation << ": " << differ
+                                << " pixels differ, by up to " << worst;
+        }
+    }
+}

@@ -79,12 +79,24 @@ PatternPath fill_pattern_path(FillPattern pattern, const ElementBox& box, const 
         }
         case FillPattern::Crosshatch: {
             out.stroke_width = 1.0f;
-            // Both lines of step s cover x + s .. x + s + h.
-            const Span steps = grid_span(-h, 14.0f, w, visible.left - x - h - 1.0f, visible.right - x + 1.0f);
-            for (std::int64_t i = steps.first; i <= steps.last && marks < kMaxPatternMarks; ++i, ++marks) {
+            // At height yy the falling line of step s is at x + s + (yy - y), the
+            // rising one at x + s + h - (yy - y): each family keeps only the steps
+            // whose line crosses the visible rows inside the visible columns.
+            const float top = std::fmax(visible.top, y) - 1.0f,
+                        bottom = std::fmin(visible.bottom, y + h) + 1.0f;
+            if (!(top <= bottom)) break;
+            const float left = visible.left - 1.0f, right = visible.right + 1.0f;
+            const Span falling = grid_span(-h, 14.0f, w, left - x - (bottom - y), right - x - (top - y));
+            for (std::int64_t i = falling.first; i <= falling.last && marks < kMaxPatternMarks;
+                 ++i, ++marks) {
                 const float s = -h + 14.0f * float(i);
                 out.path.move_to(x + s, y);
                 out.path.line_to(x + s + h, y + h);
+            }
+            const Span rising =
+                grid_span(-h, 14.0f, w, left - x - h + (top - y), right - x - h + (bottom - y));
+            for (std::int64_t i = rising.first; i <= rising.last && marks < kMaxPatternMarks; ++i, ++marks) {
+                const float s = -h + 14.0f * float(i);
                 out.path.move_to(x + s, y + h);
                 out.path.line_to(x + s + h, y);
             }
