@@ -227,3 +227,23 @@ TEST(PageBackgroundPreview, SizesAndOpacity) {
     EXPECT_EQ(b->pixels[0], 0x12);
     EXPECT_FALSE(render_page_background(page_of(1e9, 100), 96));
 }
+
+TEST(PageTextures, ASmallerRasterShowsTheSameCorner) {
+    // Textures skip marks the raster cannot show; the part both rasters show must agree.
+    for (PageTexture t :
+         {PageTexture::Newsprint, PageTexture::Grunge, PageTexture::Halftone, PageTexture::RadialSwirl}) {
+        ComicPage page = page_of(300, 300, "#D0C8B0");
+        page.texture = t;
+        Pixmap big = test::blank(450, 450);
+        Pixmap small = test::blank(90, 70);
+        paint_page_background(big, page, 1.5f);
+        paint_page_background(small, page, 1.5f);
+        int worst = 0;
+        for (std::uint32_t y = 0; y < 70; ++y)
+            for (std::uint32_t x = 0; x < 90; ++x) {
+                const auto a = small.pixel(x, y), b = big.pixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 2) << int(t);
+    }
+}
