@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/output_file.h"
 #include "export/page_image.h"
 #include "export/png_writer.h"
 #include "vantrelo/core.h"
@@ -118,6 +119,23 @@ void BM_PngWriteCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_PngWriteCairo)->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What every export pays besides pages: its fonts, and putting a file of
+// about one compressed page in place (write, flush to disk, rename).
+void BM_LoadRenderFonts(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(load_render_fonts());
+}
+BENCHMARK(BM_LoadRenderFonts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteFileInPlace(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes(std::size_t(10) << 20, 0x5A);
+    for (auto _ : state) {
+        auto out = export_detail::OutputFile::create(out_dir() / "written.bin");
+        if (!out || !out->write(bytes.data(), bytes.size()) || !out->commit())
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_WriteFileInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Arguments: page (0 sample, 1 four photos), number of pages, 1 for PDF.
 void BM_Export(benchmark::State& state) {
     const int which = int(state.range(0));
@@ -136,7 +154,7 @@ BENCHMARK(BM_Export)
     ->ArgsProduct({{0, 1}, {1, 10}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->MinTime(1.0);
 
 void BM_ExportTemplateCataloguePdf(benchmark::State& state) {
     ComicProject project;
