@@ -150,6 +150,32 @@ TEST(PageTextures, SpecksAreRepeatableAndCapped) {
     }
 }
 
+TEST(PageTextures, SpecksFollowTheirGenerator) {
+    // The draws worked out here, apart from the renderer: seed 983, three draws
+    // a speck, the white pass continuing where the black one stopped. The centre
+    // of the first black speck darkens a grey page; the first white speck lightens it.
+    std::uint32_t state = 983;
+    auto draw = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state % 65536u) / 65536.0f;
+    };
+    const std::uint32_t n = 612 * 792 / 68;  // 7128 specks a pass
+    float first[2][3] = {};
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const float u1 = draw(), u2 = draw(), u3 = draw();
+            if (i == 0) first[pass][0] = u1, first[pass][1] = u2, first[pass][2] = u3;
+        }
+    ComicPage page = page_of(612, 792, "#808080");
+    page.texture = PageTexture::Newsprint;
+    const Pixmap p = background(page, 1.0f);
+    const auto at = [&](const float* u) {
+        return p.pixel(std::uint32_t(u[1] * 612.0f), std::uint32_t(u[2] * 792.0f));
+    };
+    EXPECT_LT(at(first[0]).r, 0x80);
+    EXPECT_GT(at(first[1]).r, 0x80);
+}
+
 TEST(PageTextures, HugePagesStayBounded) {
     // A page far larger than its raster: the texture loops only over what can show.
     for (PageTexture t : {PageTexture::Halftone, PageTexture::Newsprint, PageTexture::RadialSwirl}) {
