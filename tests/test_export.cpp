@@ -76,10 +76,10 @@ ComicProject small_project() {
     ComicPage a = plain_page(60, 80, "#F4E9D0");
     a.texture = PageTexture::Halftone;
     ComicElement panel = new_element(ElementKind::Panel, 30, 30);
-    panel.frame = {8, 8, 44, 30};
+    panel.frame = {{8, 8}, {44, 30}};
     a.elements.push_back(panel);
     ComicElement balloon = new_element(ElementKind::Balloon, 30, 60);
-    balloon.frame = {10, 48, 40, 24};
+    balloon.frame = {{10, 48}, {40, 24}};
     balloon.text = "Hi!";
     a.elements.push_back(balloon);
     ComicPage b = plain_page(50.5, 40, "#203040");
