@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
 
     // Decoding.
     const auto rgba = to_rgba_image(photo);
-    auto png = fixtures::png_spec(kWidth, kHeight, 2 /* PNG_COLOR_TYPE_RGB */, 8);
+    auto png = fixtures::png_layout(kWidth, kHeight, 2 /* PNG_COLOR_TYPE_RGB */, 8);
     png.rows = photo.pixels.data();
     struct Encoded {
         const char* name;

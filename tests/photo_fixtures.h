@@ -19,7 +19,7 @@ namespace vantrelo::fixtures {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct PngSpec {
+struct PngLayout {
     std::uint32_t width = 0, height = 0;
     int color_type = PNG_COLOR_TYPE_RGB;
     int bit_depth = 8;
@@ -31,8 +31,8 @@ struct PngSpec {
     const std::uint8_t* rows = nullptr;  // packed rows in the file's own layout (16-bit big-endian)
 };
 
-inline PngSpec png_spec(std::uint32_t w, std::uint32_t h, int color_type, int bit_depth) {
-    PngSpec s;
+inline PngLayout png_layout(std::uint32_t w, std::uint32_t h, int color_type, int bit_depth) {
+    PngLayout s;
     s.width = w, s.height = h, s.color_type = color_type, s.bit_depth = bit_depth;
     return s;
 }
@@ -42,7 +42,7 @@ inline void png_append(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-inline Bytes encode_png(const PngSpec& s) {
+inline Bytes encode_png(const PngLayout& s) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

@@ -53,7 +53,7 @@ long peak_rss_kib() {
 }  // namespace
 
 TEST(DecodePng, EightAndSixteenBitColour) {
-    auto s = fx::png_spec(3, 2, PNG_COLOR_TYPE_RGB, 8);
+    auto s = fx::png_layout(3, 2, PNG_COLOR_TYPE_RGB, 8);
     s.rows = kRgb;
     auto d = decode(fx::encode_png(s));
     ASSERT_TRUE(d);
@@ -66,7 +66,7 @@ TEST(DecodePng, EightAndSixteenBitColour) {
     std::vector<std::uint8_t> rows;
     const std::uint16_t samples[] = {0, 257 * 128, 65535, 257 * 7, 257 * 200, 257 * 1, 257 * 99, 257 * 250};
     for (auto v : samples) rows.push_back(std::uint8_t(v >> 8)), rows.push_back(std::uint8_t(v));
-    auto s16 = fx::png_spec(2, 1, PNG_COLOR_TYPE_RGBA, 16);
+    auto s16 = fx::png_layout(2, 1, PNG_COLOR_TYPE_RGBA, 16);
     s16.rows = rows.data();
     auto d16 = decode(fx::encode_png(s16));
     ASSERT_TRUE(d16);
@@ -83,7 +83,7 @@ TEST(DecodePng, EightAndSixteenBitColour) {
 TEST(DecodePng, GreyAndPaletteWithTransparency) {
     // Grey with a transparent grey value becomes grey + alpha.
     const std::uint8_t grey[] = {10, 99, 200, 99};
-    auto g = fx::png_spec(4, 1, PNG_COLOR_TYPE_GRAY, 8);
+    auto g = fx::png_layout(4, 1, PNG_COLOR_TYPE_GRAY, 8);
     g.rows = grey;
     g.has_trns_color = true;
     g.trns_color.gray = 99;
@@ -95,7 +95,7 @@ TEST(DecodePng, GreyAndPaletteWithTransparency) {
 
     // 2-bit grey expands to 8 bits.
     const std::uint8_t packed[] = {0b00011011};
-    auto g2 = fx::png_spec(4, 1, PNG_COLOR_TYPE_GRAY, 2);
+    auto g2 = fx::png_layout(4, 1, PNG_COLOR_TYPE_GRAY, 2);
     g2.rows = packed;
     auto d2 = decode(fx::encode_png(g2));
     ASSERT_TRUE(d2);
@@ -104,7 +104,7 @@ TEST(DecodePng, GreyAndPaletteWithTransparency) {
 
     // 4-bit palette with partial alpha entries.
     const std::uint8_t indices[] = {0x01, 0x23};
-    auto p = fx::png_spec(4, 1, PNG_COLOR_TYPE_PALETTE, 4);
+    auto p = fx::png_layout(4, 1, PNG_COLOR_TYPE_PALETTE, 4);
     p.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 8, 7}};
     p.trns_alpha = {0, 128};
     p.rows = indices;
@@ -225,7 +225,7 @@ TEST(DecodeBmp, TwentyFourAndThirtyTwoBit) {
 }
 
 TEST(Decode, GarbageTruncatedAndEmptyGiveNothing) {
-    auto s = fx::png_spec(3, 2, PNG_COLOR_TYPE_RGB, 8);
+    auto s = fx::png_layout(3, 2, PNG_COLOR_TYPE_RGB, 8);
     s.rows = kRgb;
     const auto png = fx::encode_png(s);
     const auto photo = fx::synthetic_photo(32, 32, 3);
@@ -409,7 +409,7 @@ TEST(Svg, SemiTransparentPixelsComeOutStraight) {
 
 TEST(Svg, OnlyDataImagesDraw) {
     const std::uint8_t blue[] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255};
-    auto s = fx::png_spec(2, 2, PNG_COLOR_TYPE_RGB, 8);
+    auto s = fx::png_layout(2, 2, PNG_COLOR_TYPE_RGB, 8);
     s.rows = blue;
     const auto png = fx::encode_png(s);
     const std::filesystem::path dir = VANTRELO_TEST_OUTPUT_DIR;

@@ -14,9 +14,9 @@ namespace {
 fx::Bytes flat_png(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     std::vector<std::uint8_t> rows;
     for (int i = 0; i < 6 * 4; ++i) rows.insert(rows.end(), {r, g, b});
-    auto spec = fx::png_spec(6, 4, PNG_COLOR_TYPE_RGB, 8);
-    spec.rows = rows.data();
-    return fx::encode_png(spec);
+    auto layout = fx::png_layout(6, 4, PNG_COLOR_TYPE_RGB, 8);
+    layout.rows = rows.data();
+    return fx::encode_png(layout);
 }
 
 RgbaImage fresh(const SharedBytes& bytes, std::uint32_t bw, std::uint32_t bh, const PhotoAdjustments* adj) {

@@ -13,9 +13,9 @@ namespace {
 
 SharedBytes png_bytes(std::uint32_t w, std::uint32_t h) {
     const std::vector<std::uint8_t> rgb = fixtures::synthetic_photo(w, h, 3);
-    fixtures::PngSpec spec = fixtures::png_spec(w, h, PNG_COLOR_TYPE_RGB, 8);
-    spec.rows = rgb.data();
-    return SharedBytes(fixtures::encode_png(spec));
+    fixtures::PngLayout layout = fixtures::png_layout(w, h, PNG_COLOR_TYPE_RGB, 8);
+    layout.rows = rgb.data();
+    return SharedBytes(fixtures::encode_png(layout));
 }
 
 SharedBytes svg_bytes() {

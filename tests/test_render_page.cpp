@@ -131,7 +131,7 @@ TEST(PageTextures, RadialSwirlWedges) {
     EXPECT_EQ(at(-7.5f, 80).r, 0);  // the last gap runs up to +x
 }
 
-TEST(PageTextures, SpecksAreRepeatableAndCapped) {
+TEST(PageTextures, FlecksAreRepeatableAndCapped) {
     for (PageTexture t : {PageTexture::Newsprint, PageTexture::Grunge}) {
         ComicPage page = page_of(612, 792, "#808080");
         page.texture = t;
@@ -150,16 +150,16 @@ TEST(PageTextures, SpecksAreRepeatableAndCapped) {
     }
 }
 
-TEST(PageTextures, SpecksFollowTheirGenerator) {
+TEST(PageTextures, FlecksFollowTheirGenerator) {
     // The draws worked out here, apart from the renderer: seed 983, three draws
-    // a speck, the white pass continuing where the black one stopped. The centre
-    // of the first black speck darkens a grey page; the first white speck lightens it.
+    // a fleck, the white pass continuing where the black one stopped. The centre
+    // of the first black fleck darkens a grey page; the first white fleck lightens it.
     std::uint32_t state = 983;
     auto draw = [&state] {
         state = state * 1664525u + 1013904223u;
         return float(state % 65536u) / 65536.0f;
     };
-    const std::uint32_t n = 612 * 792 / 68;  // 7128 specks a pass
+    const std::uint32_t n = 612 * 792 / 68;  // 7128 flecks a pass
     float first[2][3] = {};
     for (int pass = 0; pass < 2; ++pass)
         for (std::uint32_t i = 0; i < n; ++i) {

@@ -25,8 +25,8 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-// Scattered speckle: asphalt, concrete, gravel.
-void speckle(cairo_t* cr, Rng& rng, double x, double y, double w, double h, int count, Rgb light, Rgb dark,
+// Scattered stipple: asphalt, concrete, gravel.
+void stipple(cairo_t* cr, Rng& rng, double x, double y, double w, double h, int count, Rgb light, Rgb dark,
              double size) {
     for (int i = 0; i < count; ++i) {
         set_source(cr, rng.chance(0.5) ? light : dark, rng.uniform(0.15, 0.45));
@@ -124,7 +124,7 @@ cairo_surface_t* draw_street_from_above(int width, int height) {
     // Sidewalks with slabs.
     set_source(cr, hex(0x4C4B5A));
     cairo_paint(cr);
-    speckle(cr, rng, 0, 0, w, h, 30000, hex(0x75728A), hex(0x2A2A36), 1.5);
+    stipple(cr, rng, 0, 0, w, h, 30000, hex(0x75728A), hex(0x2A2A36), 1.5);
     set_source(cr, hex(0x34333F), 0.8);
     cairo_set_line_width(cr, 2);
     for (double x = 0; x < w; x += 64) {
@@ -140,7 +140,7 @@ cairo_surface_t* draw_street_from_above(int width, int height) {
     // Asphalt, curbs, markings.
     fill_vertical_gradient(cr, 0, road_top, w, road_bottom,
                            {{0, hex(0x262832)}, {0.5, hex(0x2D2F3A)}, {1, hex(0x24262F)}});
-    speckle(cr, rng, 0, road_top, w, road_bottom - road_top, 60000, hex(0x4A4C5A), hex(0x15161C), 1.6);
+    stipple(cr, rng, 0, road_top, w, road_bottom - road_top, 60000, hex(0x4A4C5A), hex(0x15161C), 1.6);
     set_source(cr, hex(0x8A8796));
     cairo_rectangle(cr, 0, road_top - 8, w, 8);
     cairo_rectangle(cr, 0, road_bottom, w, 8);
@@ -163,7 +163,7 @@ cairo_surface_t* draw_street_from_above(int width, int height) {
         cairo_rectangle(cr, zebra_x, y, w * 0.07, 20);
         cairo_fill(cr);
     }
-    speckle(cr, rng, zebra_x, road_top, w * 0.07, road_bottom - road_top, 3000, hex(0x3A3C48), hex(0x2A2C36),
+    stipple(cr, rng, zebra_x, road_top, w * 0.07, road_bottom - road_top, 3000, hex(0x3A3C48), hex(0x2A2C36),
             3);
 
     // Street lamps: pools of warm light on both sidewalks.
@@ -260,7 +260,7 @@ cairo_surface_t* draw_lit_doorway(int width, int height) {
     cairo_fill(cr);
     // Pavement.
     fill_vertical_gradient(cr, 0, step_bottom, w, h, {{0, hex(0x3A3B4A)}, {1, hex(0x2A2B38)}});
-    speckle(cr, rng, 0, step_bottom, w, h - step_bottom, 25000, hex(0x62637A), hex(0x1A1B24), 2);
+    stipple(cr, rng, 0, step_bottom, w, h - step_bottom, 25000, hex(0x62637A), hex(0x1A1B24), 2);
 
     // Two windows beside the door, curtains glowing.
     for (double wx : {w * 0.07, w * 0.75}) {
@@ -371,7 +371,7 @@ cairo_surface_t* draw_lit_doorway(int width, int height) {
         const double sh = (step_bottom - door_bottom) / 3;
         fill_vertical_gradient(cr, door_x - 60 - grow, sy, door_w + 120 + 2 * grow, sy + sh,
                                {{0, hex(0xB49A88)}, {0.3, hex(0x7E7280)}, {1, hex(0x4E4A5A)}});
-        speckle(cr, rng, door_x - 60 - grow, sy, door_w + 120 + 2 * grow, sh, 2500, hex(0xD0C0B0),
+        stipple(cr, rng, door_x - 60 - grow, sy, door_w + 120 + 2 * grow, sh, 2500, hex(0xD0C0B0),
                 hex(0x3A3644), 2);
     }
     // Spill of light over the steps and pavement.

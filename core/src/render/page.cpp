@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "render/flecks.h"
 #include "render/paint.h"
-#include "render/specks.h"
 #include "vantrelo/artwork.h"
 #include "vantrelo/numeric.h"
 #include "vantrelo/render.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Texture marks never exceed this many per pass, whatever scale a caller asks for.
 constexpr std::int64_t kMaxHalftoneDots = 1 << 20;
-constexpr std::uint32_t kMaxSpecks = 9000;
+constexpr std::uint32_t kMaxFlecks = 9000;
 
 // Index range [first, last] of the grid positions start + step * i (i >= 0) that
 // are at most `limit` and within `reach` of [lo, hi]; empty when first > last.
@@ -83,9 +83,9 @@ void paint_radial_swirl(const paint::Context& ctx, float width, float height, fl
     }
 }
 
-// Newsprint and grunge: two passes of specks from one generator seeded with 983.
-void paint_specks(Pixmap& pixmap, float width, float height, float scale, bool grunge) {
-    const std::uint32_t n = std::min(sat_u32(width * height / 68.0f), kMaxSpecks);
+// Newsprint and grunge: two passes of flecks from one generator seeded with 983.
+void paint_flecks(Pixmap& pixmap, float width, float height, float scale, bool grunge) {
+    const std::uint32_t n = std::min(sat_u32(width * height / 68.0f), kMaxFlecks);
     std::uint32_t state = 983;
     auto draw = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -93,26 +93,26 @@ void paint_specks(Pixmap& pixmap, float width, float height, float scale, bool g
     };
     const RgbaColor inks[2] = {{0, 0, 0, 255}, {255, 255, 255, 255}};
     const std::uint8_t alphas[2] = {38, 24};
-    struct Speck {
+    struct Fleck {
         float x, y, r;
     };
-    std::vector<Speck> specks;
-    specks.reserve(n);
+    std::vector<Fleck> flecks;
+    flecks.reserve(n);
     render_detail::DiscPainter discs(pixmap);
     for (int pass = 0; pass < 2; ++pass) {
-        specks.clear();
+        flecks.clear();
         for (std::uint32_t i = 0; i < n; ++i) {
             const float u1 = draw(), u2 = draw(), u3 = draw();
             const float radius = grunge ? u1 * 2.4f + 0.6f : u1 + 0.6f;
-            const Speck s{u2 * width * scale, u3 * height * scale, radius * scale};
-            if (std::isfinite(s.y)) specks.push_back(s);  // the others draw nothing
+            const Fleck s{u2 * width * scale, u3 * height * scale, radius * scale};
+            if (std::isfinite(s.y)) flecks.push_back(s);  // the others draw nothing
         }
-        // Specks of one pass share colour and alpha, and source-over of one
+        // Flecks of one pass share colour and alpha, and source-over of one
         // colour gives the same result in any order; drawn top to bottom, they
         // walk through the raster's memory once instead of at random.
-        std::stable_sort(specks.begin(), specks.end(),
-                         [](const Speck& a, const Speck& b) { return a.y < b.y; });
-        for (const Speck& s : specks) discs.fill(s.x, s.y, s.r, inks[pass], alphas[pass]);
+        std::stable_sort(flecks.begin(), flecks.end(),
+                         [](const Fleck& a, const Fleck& b) { return a.y < b.y; });
+        for (const Fleck& s : flecks) discs.fill(s.x, s.y, s.r, inks[pass], alphas[pass]);
     }
 }
 
@@ -153,10 +153,10 @@ void paint_page_background(Pixmap& pixmap, const ComicPage& page, float scale) {
             paint_radial_swirl(ctx, width, height, scale);
             break;
         case PageTexture::Newsprint:
-            paint_specks(pixmap, width, height, scale, false);
+            paint_flecks(pixmap, width, height, scale, false);
             break;
         case PageTexture::Grunge:
-            paint_specks(pixmap, width, height, scale, true);
+            paint_flecks(pixmap, width, height, scale, true);
             break;
     }
 }
@@ -169,16 +169,16 @@ void draw_balloon_bridge(Pixmap& pixmap, const BalloonBridge& bridge, float scal
     p.quad_to(float(bridge.control.x), float(bridge.control.y), float(bridge.end.x), float(bridge.end.y));
     const std::uint8_t alpha = sat_u8(clampf(float(bridge.opacity), 0.0f, 1.0f) * 255.0f);
     const Affine t = Affine::scale(scale, scale);
-    paint::StrokeSpec spec;
-    spec.cap = CAIRO_LINE_CAP_ROUND;
-    spec.join = CAIRO_LINE_JOIN_MITER;
-    spec.miter_limit = 4.0f;
+    paint::StrokeOptions pen;
+    pen.cap = CAIRO_LINE_CAP_ROUND;
+    pen.join = CAIRO_LINE_JOIN_MITER;
+    pen.miter_limit = 4.0f;
     if (bridge.stroke_width > 0.0) {
-        spec.width = float(2.0 * bridge.stroke_width + bridge.thickness);
-        paint::stroke_path(ctx, p, parse_hex_color(bridge.stroke_hex), alpha, t, spec);
+        pen.width = float(2.0 * bridge.stroke_width + bridge.thickness);
+        paint::stroke_path(ctx, p, parse_hex_color(bridge.stroke_hex), alpha, t, pen);
     }
-    spec.width = float(bridge.thickness);
-    paint::stroke_path(ctx, p, parse_hex_color(bridge.fill_hex), alpha, t, spec);
+    pen.width = float(bridge.thickness);
+    paint::stroke_path(ctx, p, parse_hex_color(bridge.fill_hex), alpha, t, pen);
 }
 
 std::expected<Pixmap, std::string> render_page_pixmap(const ComicPage& page, std::uint32_t dpi,

@@ -124,11 +124,11 @@ bool fill_linear_gradient(const Context& ctx, const Path& path, PointF p0, Point
 }
 
 void stroke_path(const Context& ctx, const Path& path, RgbaColor colour, std::uint8_t alpha, const Affine& t,
-                 const StrokeSpec& spec) {
+                 const StrokeOptions& pen) {
     if (!ctx.ok() || alpha == 0) return;
-    if (!std::isfinite(spec.width) || !(spec.width > 0.0f)) return;
+    if (!std::isfinite(pen.width) || !(pen.width > 0.0f)) return;
     // Miter joins may reach miter_limit * width / 2 beyond the path.
-    const float reach = spec.width * std::fmax(spec.miter_limit, 1.0f) * max_stretch(t) + 2.0f;
+    const float reach = pen.width * std::fmax(pen.miter_limit, 1.0f) * max_stretch(t) + 2.0f;
     if (!mark_visible(path, t, reach, ctx.width(), ctx.height())) return;
     cairo_t* cr = ctx.cr();
     cairo_save(cr);
@@ -136,12 +136,12 @@ void stroke_path(const Context& ctx, const Path& path, RgbaColor colour, std::ui
         cairo_new_path(cr);
         path.append_to(cr);
         set_colour(cr, colour, alpha);
-        cairo_set_line_width(cr, spec.width);
-        cairo_set_line_cap(cr, spec.cap);
-        cairo_set_line_join(cr, spec.join);
-        cairo_set_miter_limit(cr, std::isfinite(spec.miter_limit) ? spec.miter_limit : 4.0);
-        if (usable_dashes(spec.dashes)) {
-            std::vector<double> d(spec.dashes.begin(), spec.dashes.end());
+        cairo_set_line_width(cr, pen.width);
+        cairo_set_line_cap(cr, pen.cap);
+        cairo_set_line_join(cr, pen.join);
+        cairo_set_miter_limit(cr, std::isfinite(pen.miter_limit) ? pen.miter_limit : 4.0);
+        if (usable_dashes(pen.dashes)) {
+            std::vector<double> d(pen.dashes.begin(), pen.dashes.end());
             cairo_set_dash(cr, d.data(), int(d.size()), 0.0);
         }
         cairo_stroke(cr);

@@ -59,7 +59,7 @@ void fill_path(const Context& ctx, const Path& path, RgbaColor colour, std::uint
 bool fill_linear_gradient(const Context& ctx, const Path& path, PointF p0, PointF p1, RgbaColor c0,
                           std::uint8_t a0, RgbaColor c1, std::uint8_t a1, const Affine& t);
 
-struct StrokeSpec {
+struct StrokeOptions {
     float width = 1;
     cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
     cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
@@ -68,7 +68,7 @@ struct StrokeSpec {
 };
 
 void stroke_path(const Context& ctx, const Path& path, RgbaColor colour, std::uint8_t alpha, const Affine& t,
-                 const StrokeSpec& spec);
+                 const StrokeOptions& pen);
 
 // Intersects the current clip with the inside of `path` under `t`; false when
 // it cannot be used, the clip then being left as it was.

@@ -134,12 +134,12 @@ void draw_fill_pattern(Pixmap& pixmap, const Path& outline, FillPattern pattern,
     if (marks.filled) {
         paint::fill_path(ctx, marks.path, colour, alpha, transform);
     } else {
-        paint::StrokeSpec spec;
-        spec.width = marks.stroke_width;
-        spec.cap = CAIRO_LINE_CAP_BUTT;
-        spec.join = CAIRO_LINE_JOIN_MITER;
-        spec.miter_limit = 4.0f;
-        paint::stroke_path(ctx, marks.path, colour, alpha, transform, spec);
+        paint::StrokeOptions pen;
+        pen.width = marks.stroke_width;
+        pen.cap = CAIRO_LINE_CAP_BUTT;
+        pen.join = CAIRO_LINE_JOIN_MITER;
+        pen.miter_limit = 4.0f;
+        paint::stroke_path(ctx, marks.path, colour, alpha, transform, pen);
     }
     cairo_restore(cr);
 }

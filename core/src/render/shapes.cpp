@@ -61,13 +61,13 @@ void stroke_path_styled(Pixmap& pixmap, const Path& path, RgbaColor colour, floa
                         StrokeStyle style, const Affine& transform) {
     paint::Context ctx(pixmap);
     const std::vector<float> dashes = stroke_dash_intervals(style, width);
-    paint::StrokeSpec spec;
-    spec.width = width;
-    spec.cap = style == StrokeStyle::Dotted ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT;
-    spec.join = CAIRO_LINE_JOIN_ROUND;
-    spec.miter_limit = 4.0f;
-    spec.dashes = dashes;
-    paint::stroke_path(ctx, path, colour, paint::scaled_alpha(float(colour.a), opacity), transform, spec);
+    paint::StrokeOptions pen;
+    pen.width = width;
+    pen.cap = style == StrokeStyle::Dotted ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT;
+    pen.join = CAIRO_LINE_JOIN_ROUND;
+    pen.miter_limit = 4.0f;
+    pen.dashes = dashes;
+    paint::stroke_path(ctx, path, colour, paint::scaled_alpha(float(colour.a), opacity), transform, pen);
 }
 
 void fill_element_shape(Pixmap& pixmap, const Path& path, const ComicElement& element, float opacity,

@@ -1,4 +1,4 @@
-#include "render/specks.h"
+#include "render/flecks.h"
 
 #include <algorithm>
 #include <cmath>

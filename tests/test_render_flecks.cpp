@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/specks.h"
+#include "render/flecks.h"
 #include "render_test_util.h"
 
 using namespace vantrelo;
