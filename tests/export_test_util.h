@@ -34,6 +34,7 @@
 #include "export/parallel_deflate.h"
 #include "export/pdf_writer.h"
 #include "render_test_util.h"
+#include "test_folder.h"
 #include "thread_pool.h"
 #include "vantrelo/core.h"
 
@@ -44,12 +45,7 @@ using export_detail::export_with_renderer;
 
 // A fresh, empty folder for one test under build/test-output/export/.
 inline fs::path fresh_dir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir =
-        test::output_dir() / "export" / (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return test_support::fresh_test_folder("export");
 }
 
 inline std::string read_file(const fs::path& path) {

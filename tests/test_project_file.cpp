@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "project/zip_archive.h"
+#include "test_folder.h"
 #include "vantrelo/embedded.h"
 #include "vantrelo/json.h"
 #include "vantrelo/project_file.h"
 #include "vantrelo/sample.h"
-#include "file_size_limit.h"
 #include "zip_test_util.h"
 
 namespace vantrelo {
@@ -25,13 +26,7 @@ using ziptest::CraftedEntry;
 
 class ProjectFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(VANTRELO_TEST_OUTPUT_DIR) / "project_file" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = test_support::fresh_test_folder("project_file"); }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };

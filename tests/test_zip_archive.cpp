@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "project/stored_paths.h"
 #include "project/zip_archive.h"
-#include "file_size_limit.h"
+#include "test_folder.h"
 #include "zip_test_util.h"
 
 // Records the largest single allocation while a test watches, to show that a
@@ -51,13 +52,7 @@ using zip_archive::Reader;
 // A fresh empty folder per test, removed afterwards.
 class ZipArchiveTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(VANTRELO_TEST_OUTPUT_DIR) / "zip_archive" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = test_support::fresh_test_folder("zip_archive"); }
     void TearDown() override {
         std::error_code ignored;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
