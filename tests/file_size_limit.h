@@ -11,20 +11,22 @@ class ScopedFileSizeLimit {
   public:
     explicit ScopedFileSizeLimit(rlim_t bytes) {
         old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
+        ok_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
         rlimit tight = old_;
         tight.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
+        ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &tight) == 0;
     }
     ~ScopedFileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, old_handler_);
     }
+    bool ok() const { return ok_; }  // the limit is in force
     ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
     ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
 
   private:
     rlimit old_{};
+    bool ok_ = false;
     void (*old_handler_)(int) = nullptr;
 };
 

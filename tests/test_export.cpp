@@ -1,4 +1,5 @@
 #include "export_test_util.h"
+#include "file_size_limit.h"
 
 using namespace vantrelo;
 using namespace vantrelo::export_test;
@@ -335,16 +336,13 @@ TEST(ExportFailure, WriteFailingHalfWayLeavesNoPartialFile) {
     for (int i = 0; i < 3; ++i) project.pages.push_back(build_template_page(LayoutTemplate(14 + i), 1));
     { std::ofstream(dir / "doc.pdf") << "older"; }
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto pdf = export_project(project, {dir / "doc.pdf", 72, true});
-    auto png = export_project(project, {dir / "doc.png", 72, false});
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    std::expected<ExportSummary, std::string> pdf, png;
+    {
+        const test_support::ScopedFileSizeLimit limit(4 * 1024);
+        ASSERT_TRUE(limit.ok());
+        pdf = export_project(project, {dir / "doc.pdf", 72, true});
+        png = export_project(project, {dir / "doc.png", 72, false});
+    }
 
     const std::string too_large = std::error_code(EFBIG, std::generic_category()).message();
     ASSERT_FALSE(pdf);
