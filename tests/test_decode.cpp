@@ -318,6 +318,36 @@ TEST(DecodeBombs, HugeJpegWebpBmpHeadersRefused) {
     EXPECT_LT(peak_rss_kib() - before, 64 * 1024);
 }
 
+// stb fills the rows a cut BMP lacks, so a tiny file claiming tens of
+// millions of pixels would take seconds; such files must be refused at once,
+// whatever compression value they carry (stb reads it as a signed number).
+TEST(DecodeBombs, BmpClaimingMoreRowsThanItHoldsRefused) {
+    const auto photo = fx::synthetic_photo(16, 16, 3);
+    struct Case {
+        std::uint32_t compression;
+        std::uint32_t width, height;
+    };
+    for (const Case c : {Case{0, 2341, 26427}, Case{0x85810085u, 2341, 26427}, Case{0x80000000u, 16, 16},
+                         Case{1, 16, 16}, Case{6, 16, 16}}) {
+        auto bmp = fx::encode_bmp(photo.data(), 16, 16, false);
+        fx::Bytes field;
+        fx::put_le(field, c.width, 4);
+        fx::put_le(field, c.height, 4);
+        fx::put_le(field, 1, 2);
+        fx::put_le(field, 24, 2);
+        fx::put_le(field, c.compression, 4);
+        std::copy(field.begin(), field.end(), bmp.begin() + 18);
+        EXPECT_FALSE(decode(bmp)) << std::hex << c.compression << std::dec << " " << c.width << "x" << c.height;
+    }
+    // The file that showed it: 36 bytes claiming 2341 x 26427.
+    const fx::Bytes tiny = {0x42, 0x4d, 0xfd, 0x01, 0x2b, 0xff, 0x05, 0xde, 0xff, 0x21, 0x24, 0x00,
+                            0x00, 0x00, 0x6c, 0x00, 0x00, 0x00, 0x25, 0x09, 0x00, 0x00, 0x3b, 0x67,
+                            0x00, 0x00, 0x01, 0x00, 0x18, 0x00, 0x85, 0x00, 0x81, 0x85, 0x0b, 0x1d};
+    EXPECT_FALSE(decode(tiny));
+    // A whole file with the same header still decodes.
+    EXPECT_TRUE(decode(fx::encode_bmp(photo.data(), 16, 16, false)));
+}
+
 TEST(DecodeBombs, ProgressiveJpegScanCountCapped) {
     const auto photo = fx::synthetic_photo(16, 16, 3);
     const auto jpeg = fx::encode_jpeg(photo.data(), 16, 16, 80, true);

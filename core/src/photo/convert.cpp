@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "photo/decoders.h"
 #include "photo/pixel_ops.h"
 #include "thread_pool.h"
 #include "vantrelo/numeric.h"
@@ -126,4 +127,17 @@ DecodedImage shrink_to_fit(const DecodedImage& image, std::uint32_t max_width, s
     return out;
 }
 
+namespace detail {
+
+// The usual naive conversion: each colour is its ink's complement times black's.
+void cmyk_to_rgba(std::vector<std::uint8_t>& pixels, bool inverted) {
+    const unsigned flip = inverted ? 0 : 255;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned k = pixels[i + 3] ^ flip;
+        for (int c = 0; c < 3; ++c) pixels[i + c] = std::uint8_t((pixels[i + c] ^ flip) * k / 255);
+        pixels[i + 3] = 255;
+    }
+}
+
+}  // namespace detail
 }  // namespace vantrelo

@@ -26,15 +26,25 @@ std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
            std::uint32_t(b[at + 3]) << 24;
 }
 
-// stb_image reads past the end of a cut file as zeros; an uncompressed file
-// must hold all its rows (compressed ones stop where their data stops).
-bool complete_uncompressed(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
-    if (b.size() < 34) return false;
+// stb_image reads past the end of a cut file as zeros, so a tiny file that
+// claims a huge size would cost seconds: the file must hold all its rows.
+// stb decodes only plain and bit-field pixels; it reads the compression as a
+// signed number and so would take a value of 2^31 or more for plain pixels,
+// hence every other value is refused here.
+bool holds_all_rows(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+    if (b.size() < 30) return false;
     const std::uint32_t header = le32(b, 14);
-    if (header < 40) return true;  // the old OS/2 header: always uncompressed, left to stb
-    const std::uint32_t bpp = std::uint32_t(b[28]) | std::uint32_t(b[29]) << 8;
-    const std::uint32_t compression = le32(b, 30);
-    if (compression != 0 && compression != 3 && compression != 6) return true;
+    std::uint64_t bpp = 0;
+    if (header < 40) {
+        // The old OS/2 header: 16-bit sizes, never compressed.
+        if (b.size() < 26) return false;
+        bpp = std::uint64_t(b[24]) | std::uint64_t(b[25]) << 8;
+    } else {
+        if (b.size() < 34) return false;
+        bpp = std::uint64_t(b[28]) | std::uint64_t(b[29]) << 8;
+        const std::uint32_t compression = le32(b, 30);
+        if (compression != 0 && compression != 3) return false;
+    }
     const std::uint64_t stride = (w * bpp + 31) / 32 * 4;
     return std::uint64_t(le32(b, 10)) + stride * h <= b.size();
 }
@@ -52,7 +62,7 @@ std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes) {
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return std::nullopt;
     if (w <= 0 || h <= 0 || !within_decode_limits(std::uint64_t(w), std::uint64_t(h))) return std::nullopt;
-    if (!complete_uncompressed(bytes, std::uint64_t(w), std::uint64_t(h))) return std::nullopt;
+    if (!holds_all_rows(bytes, std::uint64_t(w), std::uint64_t(h))) return std::nullopt;
     // Three-channel files stay RGB to save a quarter of the memory.
     const int wanted = channels == 4 ? 4 : 3;
     std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(

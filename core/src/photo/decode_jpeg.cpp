@@ -84,16 +84,6 @@ struct JpegReader {
     ~JpegReader() { jpeg_destroy_decompress(&cinfo); }
 };
 
-// The usual naive conversion: each colour is its ink's complement times black's.
-void cmyk_to_rgba(std::vector<std::uint8_t>& pixels, bool inverted) {
-    const unsigned flip = inverted ? 0 : 255;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        const unsigned k = pixels[i + 3] ^ flip;
-        for (int c = 0; c < 3; ++c) pixels[i + c] = std::uint8_t((pixels[i + c] ^ flip) * k / 255);
-        pixels[i + 3] = 255;
-    }
-}
-
 }  // namespace
 
 bool looks_like_jpeg(std::span<const std::uint8_t> bytes) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "vantrelo/photo.h"
 
@@ -28,5 +29,8 @@ std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes);
 
 // True when the bytes start like SVG text (see decode_image_bytes).
 bool looks_like_svg(std::span<const std::uint8_t> bytes);
+
+// CMYK pixels (four bytes each, inverted as Adobe stores them or not) to RGBA in place.
+void cmyk_to_rgba(std::vector<std::uint8_t>& pixels, bool inverted);
 
 }  // namespace vantrelo::detail
