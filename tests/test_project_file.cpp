@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_size_limit.h"
+#include "project/asset_budget.h"
 #include "project/zip_archive.h"
 #include "test_folder.h"
 #include "vantrelo/embedded.h"
@@ -329,6 +330,40 @@ TEST_F(ProjectFileTest, ArchiveAssetsMatchOnTheLastPathComponent) {
     for (std::size_t i = 0; i < doc.pages[0].elements.size(); ++i)
         EXPECT_EQ(loaded->pages[0].elements[i].imageStoragePath, doc.pages[0].elements[i].imageStoragePath)
             << "paths stay as read";
+}
+
+// A small archive of highly compressed entries must not unpack to gigabytes:
+// past a budget, further entries stay unread, as unreadable ones do.
+TEST_F(ProjectFileTest, ArchiveAssetsStopAtTheUnpackBudget) {
+    ComicProject project = sample_project();
+    project.pages = {new_page(1)};
+    for (int i = 0; i < 3; ++i) {
+        ComicElement panel = new_element(ElementKind::Panel, 100, 100);
+        panel.imageBytes = SharedBytes(std::vector<std::uint8_t>(600 * 1024, std::uint8_t(i)));
+        project.pages[0].elements.push_back(panel);
+    }
+    const fs::path path = dir_ / "budget.vantrelo";
+    ASSERT_TRUE(save_project_file(project, path));
+    ASSERT_LT(fs::file_size(path) * 32, std::uint64_t(1) << 20) << "zeros compress well";
+
+    struct FloorGuard {
+        std::uint64_t previous = detail::set_asset_budget_floor(1 << 20);
+        ~FloorGuard() { detail::set_asset_budget_floor(previous); }
+    };
+    {
+        FloorGuard guard;
+        const auto loaded = load_project_file(path);
+        ASSERT_TRUE(loaded) << loaded.error();
+        const auto& elements = loaded->pages[0].elements;
+        ASSERT_TRUE(elements[0].imageBytes);
+        EXPECT_EQ(elements[0].imageBytes->size(), 600u * 1024);
+        EXPECT_FALSE(elements[1].imageBytes);
+        EXPECT_FALSE(elements[2].imageBytes);
+        EXPECT_EQ(elements[2].imageStoragePath, "Assets/" + elements[2].id.to_string() + ".image");
+    }
+    const auto whole = load_project_file(path);
+    ASSERT_TRUE(whole) << whole.error();
+    for (const ComicElement& e : whole->pages[0].elements) EXPECT_TRUE(e.imageBytes);
 }
 
 TEST_F(ProjectFileTest, PlainJsonKeepsPathsAndRestoresNoBytes) {

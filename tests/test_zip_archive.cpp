@@ -161,7 +161,7 @@ TEST_F(ZipArchiveTest, ReadsBackWhatItWroteAndSavesAreByteIdentical) {
     ASSERT_TRUE(zip_archive::write_archive_file(
         a, std::vector<EntryToWrite>{{"only", bytes_of("x")}, {"empty", {}}}));
     EXPECT_EQ(ziptest::parse_archive(ziptest::read_file(a)).entries.size(), 2u);
-    EXPECT_EQ(Reader::open(a)->read_entry("empty").value_or(std::vector<std::uint8_t>{1}),
+    EXPECT_EQ(read_zip_entry(*Reader::open(a), "empty").value_or(std::vector<std::uint8_t>{1}),
               std::vector<std::uint8_t>{});
     EXPECT_EQ(listing(), (std::vector<fs::path>{"a.vantrelo", "b.vantrelo"})) << "no temporary files left";
 
@@ -169,7 +169,7 @@ TEST_F(ZipArchiveTest, ReadsBackWhatItWroteAndSavesAreByteIdentical) {
     ASSERT_TRUE(reader) << reader.error();
     ASSERT_EQ(reader->entry_count(), 4u);
     for (const EntryToWrite& e : four.entries()) {
-        auto got = reader->read_entry(e.name);
+        auto got = read_zip_entry(*reader, e.name);
         ASSERT_TRUE(got) << got.error();
         EXPECT_EQ(*got, std::vector<std::uint8_t>(e.bytes.begin(), e.bytes.end())) << e.name;
     }
@@ -275,7 +275,7 @@ TEST_F(ZipArchiveTest, EntryReadsRefuseOversizeAndNameMissingEntries) {
 
     g_largest_allocation = 0;
     g_watch_allocations = true;
-    const auto declared = reader->read_entry("document.json");
+    const auto declared = read_zip_entry(*reader, "document.json");
     g_watch_allocations = false;
     ASSERT_FALSE(declared);
     EXPECT_EQ(declared.error(), "Read document.json error: Entry is larger than 1073741824 bytes");
@@ -288,12 +288,12 @@ TEST_F(ZipArchiveTest, EntryReadsRefuseOversizeAndNameMissingEntries) {
     ASSERT_TRUE(whole) << whole.error();
     EXPECT_EQ(whole->size(), big.size());
 
-    const auto missing = reader->read_entry("Recovery/document.json");
+    const auto missing = read_zip_entry(*reader, "Recovery/document.json");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "Missing Recovery/document.json: No such file");
 
     EXPECT_EQ(reader->raw_name(2), "Assets/\xff\xfe.image") << "names come back as stored";
-    EXPECT_EQ(reader->read_entry("Assets/\xff\xfe.image").value_or(std::vector<std::uint8_t>{}),
+    EXPECT_EQ(read_zip_entry(*reader, "Assets/\xff\xfe.image").value_or(std::vector<std::uint8_t>{}),
               (std::vector<std::uint8_t>{'r', 'a', 'w'}));
 }
 

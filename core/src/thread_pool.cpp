@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,14 +24,27 @@ struct Job {
     std::atomic<std::size_t> done{0};
     std::mutex mutex;
     std::condition_variable finished;
+    // The first exception a chunk threw (out of memory, mostly); the chunks
+    // after it are skipped and the caller rethrows it once all have ended,
+    // since the body's data lives on the caller's stack.
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
 
-    // Takes chunks until none are left; returns true when this call finished the last one.
+    // Takes chunks until none are left.
     void work() {
         for (;;) {
             const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= chunks) return;
             const std::size_t begin = i * chunk;
-            (*body)(begin, std::min(count, begin + chunk));
+            if (!failed.load(std::memory_order_relaxed)) {
+                try {
+                    (*body)(begin, std::min(count, begin + chunk));
+                } catch (...) {
+                    std::lock_guard lock(mutex);
+                    if (!error) error = std::current_exception();
+                    failed.store(true, std::memory_order_relaxed);
+                }
+            }
             if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == chunks) {
                 std::lock_guard lock(mutex);
                 finished.notify_all();
@@ -128,6 +142,7 @@ void parallel_for(std::size_t count, std::size_t grain,
     job->work();
     std::unique_lock lock(job->mutex);
     job->finished.wait(lock, [&] { return job->done.load(std::memory_order_acquire) == job->chunks; });
+    if (job->error) std::rethrow_exception(job->error);
 }
 
 }  // namespace vantrelo

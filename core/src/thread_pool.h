@@ -10,7 +10,9 @@ namespace vantrelo {
 
 // Runs body(begin, end) over [0, count) in chunks of at least `grain` items,
 // on the calling thread and the pool's workers, and returns when all are done.
-// Safe to call from several threads at once and from inside a body.
+// Safe to call from several threads at once and from inside a body. When a
+// chunk throws, the chunks not yet started are skipped, and the first
+// exception is rethrown here once every running chunk has ended.
 void parallel_for(std::size_t count, std::size_t grain,
                   const std::function<void(std::size_t, std::size_t)>& body);
 

@@ -1,5 +1,8 @@
 #include "vantrelo/project_file.h"
 
+#include <algorithm>
+#include <atomic>
+#include <new>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "project/asset_budget.h"
 #include "project/stored_paths.h"
 #include "project/zip_archive.h"
 #include "vantrelo/json.h"
@@ -19,6 +23,10 @@ namespace {
 constexpr std::string_view kDocumentEntry = "document.json";
 constexpr std::string_view kRecoveryEntry = "Recovery/document.json";
 constexpr std::string_view kAssetPrefix = "Assets/";
+// How many bytes of assets one archive may unpack to: this floor, or the
+// archive's own size times the ratio when that is more.
+std::atomic<std::uint64_t> g_asset_budget_floor{std::uint64_t(1) << 30};
+constexpr std::uint64_t kAssetRatio = 32;
 
 std::span<const std::uint8_t> as_bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -64,9 +72,9 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
     auto archive = zip_archive::Reader::open(path);
     if (!archive) return std::unexpected(std::move(archive.error()));
 
-    auto bytes = archive->read_entry(kDocumentEntry);
+    auto bytes = zip_archive::read_zip_entry(*archive, kDocumentEntry);
     if (!bytes) {
-        bytes = archive->read_entry(kRecoveryEntry);
+        bytes = zip_archive::read_zip_entry(*archive, kRecoveryEntry);
         if (!bytes) return std::unexpected(std::move(bytes.error()));
     }
     auto project = parse_project_json(as_text(*bytes));
@@ -80,15 +88,31 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
     });
     std::unordered_map<std::string, SharedBytes> assets;
     if (!wanted.empty()) {
+        // Photo files hardly compress, so their total stays near the archive's
+        // size; a small archive of highly compressed entries that would unpack
+        // to many gigabytes is cut off here, its later entries unread as if
+        // they failed to read.
+        std::error_code ec;
+        const std::uint64_t archive_size = std::filesystem::file_size(path, ec);
+        const std::uint64_t scaled = ec                                        ? 0
+                                     : archive_size > UINT64_MAX / kAssetRatio ? UINT64_MAX
+                                                                               : archive_size * kAssetRatio;
+        std::uint64_t budget = std::max(g_asset_budget_floor.load(), scaled);
         const std::uint64_t count = archive->entry_count();
-        for (std::uint64_t i = 0; i < count; ++i) {
+        for (std::uint64_t i = 0; i < count && budget > 0; ++i) {
             const auto name = archive->raw_name(i);
             if (!name || name->size() <= 6 || !name->starts_with(kAssetPrefix) || !is_valid_utf8(*name))
                 continue;
             std::string key(last_component(*name));
             if (!wanted.contains(key)) continue;
-            auto asset = archive->read_index(i);
+            std::expected<std::vector<std::uint8_t>, std::string> asset;
+            try {
+                asset = archive->read_index(i, std::min(budget, zip_archive::kMaxEntryBytes));
+            } catch (const std::bad_alloc&) {
+                continue;  // as an entry that cannot be read
+            }
             if (!asset) continue;
+            budget -= asset->size();
             assets.insert_or_assign(std::move(key), SharedBytes(std::move(*asset)));
         }
     }
@@ -110,8 +134,9 @@ std::expected<ComicProject, std::string> load_plain_json(const std::filesystem::
 
 }  // namespace
 
-std::expected<void, std::string> save_project_file(const ComicProject& project,
-                                                   const std::filesystem::path& path) {
+namespace {
+
+std::expected<void, std::string> save_copy(const ComicProject& project, const std::filesystem::path& path) {
     ComicProject copy = project;
     copy.formatVersion = 2;
     std::vector<zip_archive::EntryToWrite> assets;
@@ -137,14 +162,37 @@ std::expected<void, std::string> save_project_file(const ComicProject& project,
     return zip_archive::write_archive_file(path, entries);
 }
 
-std::expected<ComicProject, std::string> load_project_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return load_folder(path);
+}  // namespace
 
-    auto head = platform::read_file_head(path, 4);
-    if (!head) return std::unexpected("Cannot open project: " + head.error());
-    if (head->size() >= 2 && (*head)[0] == 'P' && (*head)[1] == 'K') return load_archive(path);
-    return load_plain_json(path);
+namespace detail {
+
+std::uint64_t set_asset_budget_floor(std::uint64_t bytes) {
+    return g_asset_budget_floor.exchange(bytes);
+}
+
+}  // namespace detail
+
+std::expected<void, std::string> save_project_file(const ComicProject& project,
+                                                   const std::filesystem::path& path) {
+    try {
+        return save_copy(project, path);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(std::string("Zip write error: out of memory"));
+    }
+}
+
+std::expected<ComicProject, std::string> load_project_file(const std::filesystem::path& path) {
+    try {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) return load_folder(path);
+
+        auto head = platform::read_file_head(path, 4);
+        if (!head) return std::unexpected("Cannot open project: " + head.error());
+        if (head->size() >= 2 && (*head)[0] == 'P' && (*head)[1] == 'K') return load_archive(path);
+        return load_plain_json(path);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(std::string("Cannot open project: out of memory"));
+    }
 }
 
 }  // namespace vantrelo

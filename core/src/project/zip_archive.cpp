@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <fmt/core.h>
 
@@ -84,9 +85,13 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
     std::vector<std::uint8_t> bytes(std::size_t(std::min(first, ceiling)));
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size())
-            bytes.resize(
-                std::size_t(std::min<std::uint64_t>(std::max<std::uint64_t>(used * 2, 64 * 1024), ceiling)));
+        if (used == bytes.size()) {
+            // Doubling, but no further than the declared size while the data
+            // keeps to it: an honest entry ends in a buffer of its own size.
+            std::uint64_t next = std::max<std::uint64_t>(std::uint64_t(used) * 2, 64 * 1024);
+            if ((st.valid & ZIP_STAT_SIZE) && used <= st.size) next = std::min(next, st.size + 1);
+            bytes.resize(std::size_t(std::min(next, ceiling)));
+        }
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0)
             return std::unexpected(
@@ -243,9 +248,14 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
     zip_t* za = zip_open(zip_path_text(temp.path()).c_str(), ZIP_TRUNCATE, &code);
     if (!za) return std::unexpected("Failed to create file: " + error_text(code));
 
-    parallel_for(entries.size(), 1, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) deflate_entry(entries[i].bytes, deflated[i]);
-    });
+    try {
+        parallel_for(entries.size(), 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) deflate_entry(entries[i].bytes, deflated[i]);
+        });
+    } catch (const std::bad_alloc&) {
+        zip_discard(za);
+        return std::unexpected(std::string("Zip write error: out of memory"));
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto added = add_entry(za, entries[i].name, deflated[i]); !added) {
             zip_discard(za);
@@ -320,14 +330,16 @@ std::expected<std::vector<std::uint8_t>, std::string> Reader::read_index(std::ui
     return std::move(*bytes);
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> Reader::read_entry(std::string_view name,
-                                                                         std::uint64_t limit) const {
+std::expected<std::vector<std::uint8_t>, std::string> read_zip_entry(const Reader& archive,
+                                                                     std::string_view name,
+                                                                     std::uint64_t limit) {
+    zip_t* za = archive.za_;
     // A plain scan over the stored bytes: the library's own lookup compares
     // against names it has already converted from the old DOS code page.
     std::optional<std::uint64_t> index;
-    const std::uint64_t count = entry_count();
+    const std::uint64_t count = archive.entry_count();
     for (std::uint64_t i = 0; i < count && !index; ++i) {
-        const char* stored = zip_get_name(za_, i, ZIP_FL_ENC_RAW);
+        const char* stored = zip_get_name(za, i, ZIP_FL_ENC_RAW);
         if (stored && std::string_view(stored) == name) index = i;
     }
     if (!index) {
@@ -337,7 +349,7 @@ std::expected<std::vector<std::uint8_t>, std::string> Reader::read_entry(std::st
         zip_error_fini(&error);
         return std::unexpected(std::move(text));
     }
-    auto bytes = read_whole(za_, *index, limit);
+    auto bytes = read_whole(za, *index, limit);
     if (!bytes) {
         const char* pattern =
             bytes.error().kind == ReadFailure::Open ? "Missing {}: {}" : "Read {} error: {}";

@@ -36,6 +36,14 @@ struct EntryToWrite {
 std::expected<void, std::string> write_archive_file(const std::filesystem::path& target,
                                                     std::span<const EntryToWrite> entries);
 
+class Reader;
+
+// The entry of exactly this name: "Missing {}: {}" when absent or unopenable,
+// "Read {} error: {}" when it can't be read whole.
+std::expected<std::vector<std::uint8_t>, std::string> read_zip_entry(const Reader& archive,
+                                                                     std::string_view name,
+                                                                     std::uint64_t limit = kMaxEntryBytes);
+
 // An open archive, read-only. Names are the raw bytes stored in the archive.
 class Reader {
   public:
@@ -55,12 +63,10 @@ class Reader {
     std::expected<std::vector<std::uint8_t>, std::string> read_index(
         std::uint64_t index, std::uint64_t limit = kMaxEntryBytes) const;
 
-    // The entry of exactly this name: "Missing {}: {}" when absent or unopenable,
-    // "Read {} error: {}" when it can't be read whole.
-    std::expected<std::vector<std::uint8_t>, std::string> read_entry(
-        std::string_view name, std::uint64_t limit = kMaxEntryBytes) const;
-
   private:
+    friend std::expected<std::vector<std::uint8_t>, std::string> read_zip_entry(const Reader&,
+                                                                                std::string_view,
+                                                                                std::uint64_t);
     explicit Reader(::zip* za) : za_(za) {}
     ::zip* za_ = nullptr;
 };
