@@ -224,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "EOF while parsing an object"},
         ErrorCase{"object_no_colon", Context::Element, kEl + R"("kind": {"panel" n@ull}})", "expected `:`"},
         ErrorCase{"object_number_key", Context::Element, kEl + R"("kind": {5@: null}})",
-                  "invalid type: integer `5`, expected variant identifier"},
+                  "key must be a string"},
+        ErrorCase{"object_boolean_key", Context::Element, kEl + R"("kind": {t@rue: null}})",
+                  "key must be a string"},
         ErrorCase{"object_unknown", Context::Element, kEl + R"("kind": {"blob"@: null}})",
                   "unknown variant `blob`, expected " + kKinds}));
 
@@ -285,8 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Skipped, ReadErrors,
     ::testing::Values(
-        ErrorCase{"list_trailing_comma", Context::Document, R"({"x": [1,]@})", "expected value"},
-        ErrorCase{"object_trailing_comma", Context::Document, R"({"x": {"a":1,}@})", "key must be a string"},
+        ErrorCase{"list_trailing_comma", Context::Document, R"({"x": [1,]@})", "trailing comma"},
+        ErrorCase{"object_trailing_comma", Context::Document, R"({"x": {"a":1,}@})", "trailing comma"},
+        ErrorCase{"nested_trailing_comma", Context::Document, R"({"x": [{"a":[]},]@})", "trailing comma"},
+        ErrorCase{"object_number_key", Context::Document, R"({"x": {"a":1, 2@:3}})", "key must be a string"},
         ErrorCase{"missing_comma", Context::Document, R"({"x": [1 2@]})", "expected `,` or `]`"},
         ErrorCase{"missing_colon", Context::Document, R"({"x": {"a" 1@}})", "expected `:`"},
         ErrorCase{"bad_escape", Context::Document, R"({"x": ["\x@"]})", "invalid escape"},

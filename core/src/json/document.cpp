@@ -13,8 +13,8 @@ std::expected<std::string, std::string> write_comic_project_json(const ComicProj
 
 std::expected<ComicProject, std::string> parse_project_json(std::string_view bytes) {
     json::Reader r(bytes);
-    ComicProject project;
-    if (!json::read_value(r, project)) return std::unexpected(r.error_text());
+    auto project = json::deserialize_comic_project(r);
+    if (!project) return project;
     if (r.peek_ws() >= 0) {
         r.fail_peek("trailing characters");
         return std::unexpected(r.error_text());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,6 +78,19 @@ bool read_value(Reader& r, ComicArtwork& out);
 bool read_value(Reader& r, ComicElement& out);
 bool read_value(Reader& r, ComicPage& out);
 bool read_value(Reader& r, ComicProject& out);
+
+// The record readers by name: each takes the reader at a value (object or
+// array form) and gives the record or the error text with its position.
+// The element's object form alone is deserialize_comic_element_fields.
+std::expected<ComicProject, std::string> deserialize_comic_project(Reader& r);
+std::expected<ComicPage, std::string> deserialize_comic_page(Reader& r);
+std::expected<ComicElement, std::string> deserialize_comic_element(Reader& r);
+std::expected<ComicElement, std::string> deserialize_comic_element_fields(Reader& r);
+std::expected<ComicBalloonTail, std::string> deserialize_balloon_tail(Reader& r);
+std::expected<ComicArtwork, std::string> deserialize_comic_artwork(Reader& r);
+std::expected<CanvasRect, std::string> deserialize_canvas_rect(Reader& r);
+std::expected<CanvasPoint, std::string> deserialize_canvas_point(Reader& r);
+std::expected<CanvasSize, std::string> deserialize_canvas_size(Reader& r);
 
 void write_value(Writer& w, const CanvasPoint& v, std::string_view field);
 void write_value(Writer& w, const CanvasSize& v, std::string_view field);

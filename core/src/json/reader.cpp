@@ -469,6 +469,9 @@ bool Reader::skip_value() {
             const char frame = open.back();
             if (d == ',' && accept_comma) {
                 ++p_;
+                const int after = peek_ws();
+                if ((after == ']' && frame == '[') || (after == '}' && frame == '{'))
+                    return fail_peek("trailing comma");
                 break;
             }
             if ((d == ']' && frame == '[') || (d == '}' && frame == '{')) {

@@ -161,6 +161,54 @@ bool read_value(Reader& r, ComicProject& out) {
     return read_record(r, kProject, out);
 }
 
+namespace {
+
+template <class T>
+std::expected<T, std::string> deserialized(Reader& r) {
+    T out;
+    if (!read_value(r, out)) return std::unexpected(r.error_text());
+    return out;
+}
+
+}  // namespace
+
+std::expected<ComicProject, std::string> deserialize_comic_project(Reader& r) {
+    return deserialized<ComicProject>(r);
+}
+std::expected<ComicPage, std::string> deserialize_comic_page(Reader& r) {
+    return deserialized<ComicPage>(r);
+}
+std::expected<ComicElement, std::string> deserialize_comic_element(Reader& r) {
+    return deserialized<ComicElement>(r);
+}
+std::expected<ComicElement, std::string> deserialize_comic_element_fields(Reader& r) {
+    const int c = r.peek_ws();
+    if (c < 0) {
+        r.fail_peek("EOF while parsing a value");
+        return std::unexpected(r.error_text());
+    }
+    if (c != '{') {
+        r.invalid_type(kElement.name);
+        return std::unexpected(r.error_text());
+    }
+    return deserialized<ComicElement>(r);
+}
+std::expected<ComicBalloonTail, std::string> deserialize_balloon_tail(Reader& r) {
+    return deserialized<ComicBalloonTail>(r);
+}
+std::expected<ComicArtwork, std::string> deserialize_comic_artwork(Reader& r) {
+    return deserialized<ComicArtwork>(r);
+}
+std::expected<CanvasRect, std::string> deserialize_canvas_rect(Reader& r) {
+    return deserialized<CanvasRect>(r);
+}
+std::expected<CanvasPoint, std::string> deserialize_canvas_point(Reader& r) {
+    return deserialized<CanvasPoint>(r);
+}
+std::expected<CanvasSize, std::string> deserialize_canvas_size(Reader& r) {
+    return deserialized<CanvasSize>(r);
+}
+
 void write_value(Writer& w, const CanvasPoint& v, std::string_view) {
     write_record(w, kPoint, v);
 }

@@ -166,7 +166,8 @@ bool read_enum(Reader& r, std::span<const std::string_view> names, std::size_t& 
     if (!r.enter()) return false;
     r.eat();
     if (!value_follows(r, c)) return false;
-    if (c != '"') return r.invalid_type("variant identifier");
+    if (c == '}') return r.invalid_type("variant identifier");
+    if (c != '"') return r.fail_peek("key must be a string");
     if (!read_name() || !r.colon()) return false;
     if (!value_follows(r, c)) return false;
     if (c != 'n') return r.invalid_type("unit");
