@@ -337,7 +337,8 @@ TEST(DecodeBombs, BmpClaimingMoreRowsThanItHoldsRefused) {
         fx::put_le(field, 24, 2);
         fx::put_le(field, c.compression, 4);
         std::copy(field.begin(), field.end(), bmp.begin() + 18);
-        EXPECT_FALSE(decode(bmp)) << std::hex << c.compression << std::dec << " " << c.width << "x" << c.height;
+        EXPECT_FALSE(decode(bmp)) << std::hex << c.compression << std::dec << " " << c.width << "x"
+                                  << c.height;
     }
     // The file that showed it: 36 bytes claiming 2341 x 26427.
     const fx::Bytes tiny = {0x42, 0x4d, 0xfd, 0x01, 0x2b, 0xff, 0x05, 0xde, 0xff, 0x21, 0x24, 0x00,

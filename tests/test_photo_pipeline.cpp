@@ -99,6 +99,24 @@ TEST(PhotoPipeline, TurnsAndFlipsMovePixelsInEveryLayout) {
     }
 }
 
+// A one-pixel-wide image turned and flipped reads its pixels in stored order,
+// yet its sides still swap.
+TEST(PhotoPipeline, TurnedColumnBecomesARow) {
+    const RgbaImage column = rgba(1, 2, {{10, 20, 30, 255}, {40, 50, 60, 255}});
+    struct Case {
+        std::int32_t turns;
+        bool flip_h, flip_v;
+    };
+    for (const Case c : {Case{1, true, false}, Case{3, false, true}, Case{1, false, false}}) {
+        PhotoAdjustments adj;
+        adj.quarter_turns = c.turns, adj.flip_horizontal = c.flip_h, adj.flip_vertical = c.flip_v;
+        const RgbaImage out = process_element_photo(decoded(column), adj);
+        EXPECT_EQ(out.width, 2u) << c.turns << c.flip_h << c.flip_v;
+        EXPECT_EQ(out.height, 1u) << c.turns << c.flip_h << c.flip_v;
+        EXPECT_EQ(out.pixels.size(), 8u);
+    }
+}
+
 TEST(PhotoPipeline, TurnsOfALargerImageMatchTheDirectMapping) {
     // Big enough to span several tiles and threads, with ragged edges.
     const std::uint32_t w = 301, h = 157;

@@ -98,7 +98,10 @@ void orient_into(const DecodedImage& image, const Orientation& o, std::uint8_t* 
 
 RgbaImage oriented_rgba(const DecodedImage& image, const PhotoAdjustments& adj) {
     const Orientation o = orientation_of(image.width, image.height, adj);
-    if (o.start == 0 && o.step_x == 1 && o.step_y == std::int64_t(image.width)) return to_rgba_image(image);
+    // The identity walk needs no reorientation; a one-pixel-wide image turned
+    // and flipped walks the same way but swaps its sides.
+    if (o.start == 0 && o.step_x == 1 && o.step_y == std::int64_t(image.width) && o.width == image.width)
+        return to_rgba_image(image);
     RgbaImage out;
     out.width = o.width;
     out.height = o.height;
