@@ -289,6 +289,28 @@ TEST(DecodeBombs, HugePngRefusedWithLittleMemory) {
     EXPECT_LT(peak_rss_kib() - before, 64 * 1024);
 }
 
+// libpng allocates and clears a whole ancillary chunk before reading it: a
+// tiny file must not make it take gigabytes.
+TEST(DecodeBombs, HugeDeclaredPngChunkRefusedWithLittleMemory) {
+    auto layout = fx::png_layout(3, 2, PNG_COLOR_TYPE_RGB, 8);
+    layout.rows = kRgb;
+    const fx::Bytes whole = fx::encode_png(layout);
+    // A text chunk before the image data: small ones are read, one declaring
+    // 1.7 GB (cut off, as in a crafted or broken file) is not.
+    const std::size_t after_ihdr = 8 + 12 + 13;
+    fx::Bytes with_text(whole.begin(), whole.begin() + after_ihdr);
+    png_chunk(with_text, "tEXt", fx::Bytes{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'});
+    with_text.insert(with_text.end(), whole.begin() + after_ihdr, whole.end());
+    EXPECT_TRUE(decode(with_text));
+
+    fx::Bytes huge(whole.begin(), whole.begin() + after_ihdr);
+    put_be(huge, 0x69000025u);
+    huge.insert(huge.end(), {'t', 'E', 'X', 't', 'a', 'b', 'c', 'd'});
+    const long before = peak_rss_kib();
+    EXPECT_FALSE(decode(huge));
+    EXPECT_LT(peak_rss_kib() - before, 128 * 1024);
+}
+
 TEST(DecodeBombs, HugeJpegWebpBmpHeadersRefused) {
     const auto photo = fx::synthetic_photo(16, 16, 3);
     auto jpeg = fx::encode_jpeg(photo.data(), 16, 16, 80, false);

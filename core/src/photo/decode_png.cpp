@@ -81,7 +81,24 @@ bool looks_like_png(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
+// libpng allocates and clears a whole ancillary chunk before reading it, so a
+// 200-byte file declaring a 2 GB text chunk would cost 2 GB (its own chunk
+// size limit is not applied to text chunks): every chunk up to IEND must lie
+// within the file. libpng refuses a cut file in any case.
+bool chunks_within(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + std::size_t(length);
+    }
+    return false;
+}
+
 std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 8 || !chunks_within(bytes)) return std::nullopt;
     PngReader reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent_error, silent_warning);
     if (!reader.png) return std::nullopt;
