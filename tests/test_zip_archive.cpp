@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 using zip_archive::EntryToWrite;
 using zip_archive::Reader;
+using ziptest::random_bytes;
 
 // A fresh empty folder per test, removed afterwards.
 class ZipArchiveTest : public ::testing::Test {
@@ -66,13 +66,6 @@ class ZipArchiveTest : public ::testing::Test {
     }
     fs::path dir_;
 };
-
-std::vector<std::uint8_t> random_bytes(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<std::uint8_t> out(n);
-    for (auto& b : out) b = std::uint8_t(rng());
-    return out;
-}
 
 std::span<const std::uint8_t> bytes_of(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
