@@ -8,6 +8,7 @@
 
 #include "editor/command_line.h"
 #include "editor/editor_app.h"
+#include "platform/native_host.h"
 #include "platform/png_image.h"
 #include "platform/runner.h"
 #include "vantrelo/embedded.h"
@@ -29,8 +30,9 @@ int main(int argc, char** argv) {
     // The screenshot run is driven by frames, not by input.
     options.continuous = smoke_dir.has_value();
 
+    platform::NativeHost host;
     const auto result = platform::run_native("Vantrelo", options, [&](platform::CreationContext& context) {
-        return create_editor_app(context, smoke_dir);
+        return create_editor_app(context, host, smoke_dir);
     });
     if (!result) {
         fmt::print(stderr, "Error: {}\n", result.error());

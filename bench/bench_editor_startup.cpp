@@ -5,7 +5,7 @@
 #include <imgui.h>
 
 #include "editor/editor_app.h"
-#include "editor/interface_fonts.h"
+#include "editor/look/interface_fonts.h"
 
 namespace {
 
@@ -25,10 +25,28 @@ void BM_InterfaceFontAtlas(benchmark::State& state) {
 }
 BENCHMARK(BM_InterfaceFontAtlas)->Unit(benchmark::kMillisecond);
 
+// Start-up touches no host service.
+struct NullHost final : vantrelo::EditorHost {
+    std::expected<vantrelo::TextureHandle, std::string> upload_texture(const vantrelo::RgbaImage&) override {
+        return std::unexpected(std::string("none"));
+    }
+    vantrelo::DialogAnswer open_file_dialog(const vantrelo::FileFilter&) override { return std::nullopt; }
+    vantrelo::DialogAnswer save_file_dialog(const std::string&, const vantrelo::FileFilter&) override {
+        return std::nullopt;
+    }
+    std::expected<std::thread, std::string> start_thread(std::function<void()>) override {
+        return std::unexpected(std::string("none"));
+    }
+    std::expected<void, std::string> open_with_system(const std::filesystem::path&) override {
+        return std::unexpected(std::string("none"));
+    }
+};
+
 void BM_EditorAppNew(benchmark::State& state) {
     for (auto _ : state) {
         ImGuiContext* context = ImGui::CreateContext();
-        auto app = vantrelo::editor_app_new(context, std::nullopt);
+        NullHost host;
+        auto app = vantrelo::editor_app_new(context, host, std::nullopt);
         benchmark::DoNotOptimize(app.get());
         app.reset();
         ImGui::DestroyContext(context);

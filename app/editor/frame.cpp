@@ -1,8 +1,11 @@
+// One frame of the editor, step by step.
 #include <fmt/core.h>
 #include <imgui.h>
 
+#include "editor/document/commands.h"
 #include "editor/editor_app.h"
-#include "editor/screenshot_mode.h"
+#include "editor/shortcuts.h"
+#include "editor/windows/windows.h"
 
 namespace vantrelo {
 
@@ -12,33 +15,27 @@ namespace {
 void update_window_title(EditorApp& app, platform::Frame& frame) {
     std::string title =
         fmt::format("Vantrelo — {}{}", app.document.project.title, app.document.dirty ? " *" : "");
-    if (title != app.document.window_title) {
+    if (title != app.shell.window_title) {
         frame.set_title(title);
-        app.document.window_title = std::move(title);
+        app.shell.window_title = std::move(title);
     }
 }
 
-// A close request with unsaved changes waits for the unsaved-changes prompt.
+// A close request with unsaved changes waits for the unsaved-changes prompt;
+// one let through while an export runs waits for the export's file.
 void guard_close(EditorApp& app, platform::Frame& frame) {
-    if (frame.input().close_requested && app.document.dirty && !app.document.allow_close) {
+    if (!frame.input().close_requested) return;
+    if (app.document.dirty && !app.prompt.allow_close) {
         frame.cancel_close();
-        app.document.show_unsaved_prompt = true;
+        app.prompt.purpose = UnsavedPromptState::Purpose::Close;
+        app.prompt.show_unsaved_prompt = true;
+        return;
     }
-}
-
-// The area the panels will fill, in the theme's background.
-void central_panel() {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->WorkPos);
-    ImGui::SetNextWindowSize(viewport->WorkSize);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                       ImGuiWindowFlags_NoSavedSettings |
-                                       ImGuiWindowFlags_NoBringToFrontOnFocus;
-    ImGui::Begin("##central", nullptr, flags);
-    ImGui::End();
-    ImGui::PopStyleVar(2);
+    if (app.export_job.export_running) {
+        frame.cancel_close();
+        app.shell.close_after_export = true;
+        set_status(app, LabelPair{"Finishing export…", "正在完成导出…"});
+    }
 }
 
 }  // namespace
@@ -46,8 +43,12 @@ void central_panel() {
 void update(EditorApp& app, platform::Frame& frame) {
     update_window_title(app, frame);
     guard_close(app, frame);
+    poll_export_job(app, frame);
+    handle_shortcuts(app, frame);
     drive_screenshot_mode(app, frame);
-    central_panel();
+    apply_texture_invalidation(app.caches, app.invalidated);
+    panels_ui(app, frame);
+    windows_ui(app, frame);
 }
 
 }  // namespace vantrelo

@@ -1,5 +1,6 @@
 #include "editor/screenshot_mode.h"
 
+#include "editor/editor_app.h"
 #include "platform/png_image.h"
 #include "vantrelo/export.h"
 
@@ -31,22 +32,22 @@ ComicProject first_page_only(const ComicProject& project) {
 void advance(EditorApp& app, platform::Frame& frame, std::uint32_t step) {
     switch (step) {
         case 0:
-            app.dialogs.show_template_chooser = true;
-            app.dialogs.show_asset_library = false;
+            app.chooser.show_template_chooser = true;
+            app.library.show_asset_library = false;
             break;
         case 1:
-            app.dialogs.show_template_chooser = false;
-            app.dialogs.show_asset_library = true;
+            app.chooser.show_template_chooser = false;
+            app.library.show_asset_library = true;
             break;
         case 2: {
-            app.dialogs.show_asset_library = false;
-            app.appearance.chinese_ui = true;
+            app.library.show_asset_library = false;
+            app.chinese_ui = true;
             set_theme(app, true);
-            app.view.selected_element.reset();
+            app.selection.clear_selection();
             if (!app.document.project.pages.empty()) {
                 for (const ComicElement& element : app.document.project.pages.front().elements) {
                     if (element.kind == ElementKind::Balloon) {
-                        app.view.selected_element = element.id;
+                        app.selection.select(element.id);
                         break;
                     }
                 }
@@ -54,10 +55,10 @@ void advance(EditorApp& app, platform::Frame& frame, std::uint32_t step) {
             break;
         }
         case 3: {
-            app.appearance.chinese_ui = false;
+            app.chinese_ui = false;
             set_theme(app, false);
-            app.view.selected_element.reset();
-            app.dialogs.show_export_window = true;
+            app.selection.clear_selection();
+            app.export_window.show_export_window = true;
             ExportOptions options;
             options.path = *app.smoke.smoke_dir / kScreenshotExportFile;
             options.dpi = kScreenshotExportDpi;
@@ -67,9 +68,9 @@ void advance(EditorApp& app, platform::Frame& frame, std::uint32_t step) {
             break;
         }
         case 4:
-            app.dialogs.show_export_window = false;
+            app.export_window.show_export_window = false;
             app.document.dirty = false;
-            app.document.allow_close = true;
+            app.prompt.allow_close = true;
             frame.close();
             break;
         default:

@@ -6,9 +6,24 @@
 #include <array>
 #include <string_view>
 
-#include "editor/editor_app.h"
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace vantrelo {
+
+// The scripted screenshot run; on when `smoke_dir` is set.
+struct ScreenshotState {
+    std::optional<std::filesystem::path> smoke_dir;
+    std::uint32_t smoke_step = 0;
+    std::uint32_t smoke_delay_frames = 4;
+    bool smoke_shot_requested = false;
+};
+
+struct EditorApp;
+namespace platform {
+class Frame;
+}
 
 // The screenshot files, by the number of screenshots saved before each.
 inline constexpr std::array<std::string_view, 5> kScreenshotFiles = {

@@ -17,10 +17,10 @@ constexpr LayoutTemplate kScreenshotTemplate = 41;
 
 }  // namespace
 
-std::unique_ptr<EditorApp> editor_app_new(ImGuiContext* context,
+std::unique_ptr<EditorApp> editor_app_new(ImGuiContext* context, EditorHost& host,
                                           std::optional<std::filesystem::path> smoke_dir) {
     ImGui::SetCurrentContext(context);
-    auto app = std::make_unique<EditorApp>(load_render_fonts());
+    auto app = std::make_unique<EditorApp>(load_render_fonts(), host);
 
     app->fonts = install_interface_fonts(*ImGui::GetIO().Fonts, read_interface_cjk_font());
     ImGui::GetIO().FontDefault = app->fonts.body;
@@ -37,9 +37,9 @@ std::unique_ptr<EditorApp> editor_app_new(ImGuiContext* context,
     return app;
 }
 
-std::unique_ptr<platform::App> create_editor_app(platform::CreationContext& context,
+std::unique_ptr<platform::App> create_editor_app(platform::CreationContext& context, EditorHost& host,
                                                  std::optional<std::filesystem::path> smoke_dir) {
-    return editor_app_new(context.imgui, std::move(smoke_dir));
+    return editor_app_new(context.imgui, host, std::move(smoke_dir));
 }
 
 void EditorApp::update(platform::Frame& frame) {

@@ -1,4 +1,5 @@
 #include "platform/runner.h"
+#include "platform/texture.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -64,6 +65,7 @@ class Runner {
     void shutdown() {
         // The application may own textures: drop it while the GL context is current.
         app.reset();
+        if (window) delete_released_textures();
         if (imgui_gl_ready) ImGui_ImplOpenGL3_Shutdown();
         if (imgui_glfw_ready) ImGui_ImplGlfw_Shutdown();
         imgui_gl_ready = imgui_glfw_ready = false;
@@ -219,6 +221,7 @@ void Runner::run(const WindowOptions& options) {
         glfwGetFramebufferSize(window, &fb_width, &fb_height);
         clear_framebuffer(fb_width, fb_height);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        delete_released_textures();
         if (frame.screenshot_) pending.screenshot = read_framebuffer_rgba(fb_width, fb_height);
         glfwSwapBuffers(window);
 

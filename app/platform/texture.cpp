@@ -2,9 +2,34 @@
 
 #include <GL/gl.h>
 
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace vantrelo::platform {
+
+namespace {
+
+// Textures dropped while a frame is built; deleted after it has been drawn.
+std::mutex released_mutex;
+std::vector<GLuint> released_names;
+
+void release(GLuint name) {
+    if (name == 0) return;
+    std::lock_guard lock(released_mutex);
+    released_names.push_back(name);
+}
+
+}  // namespace
+
+void delete_released_textures() {
+    std::vector<GLuint> names;
+    {
+        std::lock_guard lock(released_mutex);
+        names.swap(released_names);
+    }
+    if (!names.empty()) glDeleteTextures(GLsizei(names.size()), names.data());
+}
 
 std::expected<Texture, std::string> Texture::upload(const RgbaImage& image) {
     if (image.width == 0 || image.height == 0) return std::unexpected("empty image");
@@ -50,7 +75,7 @@ Texture::Texture(Texture&& other) noexcept
 
 Texture& Texture::operator=(Texture&& other) noexcept {
     if (this != &other) {
-        if (name_) glDeleteTextures(1, &name_);
+        release(name_);
         name_ = std::exchange(other.name_, 0);
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
@@ -59,7 +84,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 }
 
 Texture::~Texture() {
-    if (name_) glDeleteTextures(1, &name_);
+    release(name_);
 }
 
 }  // namespace vantrelo::platform

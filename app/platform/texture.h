@@ -1,5 +1,6 @@
 // A GPU texture made from straight RGBA pixels: linear filtering, clamped to
-// the edge, no mipmaps. Owned: deleting the object deletes the texture.
+// the edge, no mipmaps. Owned: deleting the object deletes the texture once
+// the frame being built has been rendered, since its draw data may still use it.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +35,9 @@ class Texture {
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
 };
+
+// Deletes the textures dropped since the last call; the runner calls it after
+// each frame's draw data has been rendered.
+void delete_released_textures();
 
 }  // namespace vantrelo::platform

@@ -19,5 +19,8 @@ std::span<const LabelPair> label_table();
 constexpr std::string_view tr(bool chinese, std::string_view english, std::string_view chinese_text) {
     return chinese ? chinese_text : english;
 }
+constexpr std::string_view tr(bool chinese, const LabelPair& label) {
+    return chinese ? label.chinese : label.english;
+}
 
 }  // namespace vantrelo

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "editor/theme.h"
+#include "editor/look/theme.h"
 
 namespace vantrelo {
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "editor/editor_app.h"
+#include "editor/fake_host.h"
 #include "editor/screenshot_mode.h"
 #include "platform/png_image.h"
 #include "vantrelo/model.h"
@@ -43,7 +44,7 @@ class ScreenshotRun : public ::testing::Test {
         ImGui::DestroyContext(context_);
     }
     EditorApp& start(const fs::path& folder) {
-        app_ = editor_app_new(context_, folder);
+        app_ = editor_app_new(context_, fake_host_, folder);
         return *app_;
     }
     // One frame without a screenshot; returns whether it asked for one.
@@ -74,6 +75,7 @@ class ScreenshotRun : public ::testing::Test {
     }
 
     ImGuiContext* context_ = nullptr;
+    testing::FakeHost fake_host_;
     std::unique_ptr<EditorApp> app_;
 };
 
@@ -105,31 +107,31 @@ TEST_F(ScreenshotRun, WalksThroughEveryStateAndCloses) {
     EXPECT_EQ(app.smoke.smoke_step, 1u);
     EXPECT_EQ(app.smoke.smoke_delay_frames, 4u);
     EXPECT_FALSE(app.smoke.smoke_shot_requested);
-    EXPECT_TRUE(app.dialogs.show_template_chooser);
-    EXPECT_FALSE(app.dialogs.show_asset_library);
+    EXPECT_TRUE(app.chooser.show_template_chooser);
+    EXPECT_FALSE(app.library.show_asset_library);
 
     EXPECT_EQ(frames_until_request(), 5);
     deliver(image(6, 4));
-    EXPECT_FALSE(app.dialogs.show_template_chooser);
-    EXPECT_TRUE(app.dialogs.show_asset_library);
+    EXPECT_FALSE(app.chooser.show_template_chooser);
+    EXPECT_TRUE(app.library.show_asset_library);
 
     EXPECT_EQ(frames_until_request(), 5);
     deliver(image(6, 4));
-    EXPECT_FALSE(app.dialogs.show_asset_library);
-    EXPECT_TRUE(app.appearance.chinese_ui);
+    EXPECT_FALSE(app.library.show_asset_library);
+    EXPECT_TRUE(app.chinese_ui);
     EXPECT_TRUE(app.appearance.dark_theme);
     EXPECT_EQ(app.appearance.palette, dark_palette());
     EXPECT_TRUE(same_colours(ImGui::GetStyle(), theme_visuals(true, dark_palette())));
-    EXPECT_EQ(app.view.selected_element, first_balloon);
+    EXPECT_EQ(app.selection.selected_element(), first_balloon);
 
     EXPECT_EQ(frames_until_request(), 5);
     deliver(image(6, 4));
-    EXPECT_FALSE(app.appearance.chinese_ui);
+    EXPECT_FALSE(app.chinese_ui);
     EXPECT_FALSE(app.appearance.dark_theme);
     EXPECT_EQ(app.appearance.palette, light_palette());
     EXPECT_TRUE(same_colours(ImGui::GetStyle(), theme_visuals(false, light_palette())));
-    EXPECT_FALSE(app.view.selected_element);
-    EXPECT_TRUE(app.dialogs.show_export_window);
+    EXPECT_FALSE(app.selection.selected_element());
+    EXPECT_TRUE(app.export_window.show_export_window);
     // The first page alone at 150 DPI: 792 x 612 points become 1650 x 1275 pixels, one file
     // without a page number although the document has two pages.
     const auto exported = read_png(folder / kScreenshotExportFile);
@@ -141,9 +143,9 @@ TEST_F(ScreenshotRun, WalksThroughEveryStateAndCloses) {
 
     EXPECT_EQ(frames_until_request(), 5);
     const platform::Frame last = deliver(image(6, 4));
-    EXPECT_FALSE(app.dialogs.show_export_window);
+    EXPECT_FALSE(app.export_window.show_export_window);
     EXPECT_FALSE(app.document.dirty);
-    EXPECT_TRUE(app.document.allow_close);
+    EXPECT_TRUE(app.prompt.allow_close);
     EXPECT_TRUE(last.close_commanded());
     EXPECT_EQ(app.smoke.smoke_step, 5u);
 
@@ -166,7 +168,7 @@ TEST_F(ScreenshotRun, AShortScreenshotIsNotWrittenAndTheRunGoesOn) {
     deliver(std::move(shot));
     EXPECT_FALSE(fs::exists(folder / kScreenshotFiles[0]));
     EXPECT_EQ(app_->smoke.smoke_step, 1u);
-    EXPECT_TRUE(app_->dialogs.show_template_chooser);
+    EXPECT_TRUE(app_->chooser.show_template_chooser);
 }
 
 TEST_F(ScreenshotRun, AnUnwritableFolderStillRunsToTheEnd) {
@@ -184,15 +186,15 @@ TEST_F(ScreenshotRun, AnUnwritableFolderStillRunsToTheEnd) {
         closed = deliver(image(2, 2)).close_commanded();
     }
     EXPECT_TRUE(closed);
-    EXPECT_TRUE(app_->document.allow_close);
+    EXPECT_TRUE(app_->prompt.allow_close);
 }
 
 TEST_F(ScreenshotRun, OffWithoutAFolder) {
-    app_ = editor_app_new(context_, std::nullopt);
+    app_ = editor_app_new(context_, fake_host_, std::nullopt);
     for (int n = 0; n < 10; ++n) EXPECT_FALSE(idle_frame());
     deliver(image(2, 2));
     EXPECT_EQ(app_->smoke.smoke_step, 0u);
-    EXPECT_FALSE(app_->dialogs.show_template_chooser);
+    EXPECT_FALSE(app_->chooser.show_template_chooser);
 }
 
 }  // namespace

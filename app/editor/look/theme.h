@@ -26,6 +26,12 @@ struct ThemePalette {
 ThemePalette light_palette();
 ThemePalette dark_palette();
 
+// The theme in use; the palette is replaced whole by the theme switch.
+struct AppearanceState {
+    bool dark_theme = false;
+    ThemePalette palette = light_palette();
+};
+
 // Stroke widths the toolkit's style has no slot for; the editor's own drawing uses them.
 inline constexpr float kSelectionStrokeWidth = 1.5f;
 inline constexpr float kWidgetBorderWidth = 1.0f;

@@ -1,4 +1,4 @@
-#include "editor/labels.h"
+#include "editor/look/labels.h"
 
 namespace vantrelo {
 

@@ -1,10 +1,10 @@
-#include "editor/interface_fonts.h"
+#include "editor/look/interface_fonts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "editor/labels.h"
+#include "editor/look/labels.h"
 #include "vantrelo/embedded.h"
 #include "vantrelo/font_paths.h"
 

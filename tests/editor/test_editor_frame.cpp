@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "editor/editor_app.h"
+#include "editor/fake_host.h"
 
 namespace vantrelo {
 namespace {
@@ -12,7 +13,7 @@ class EditorFrame : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         context_ = ImGui::CreateContext();
-        app_ = editor_app_new(context_, std::nullopt).release();
+        app_ = editor_app_new(context_, fake_host_, std::nullopt).release();
     }
     static void TearDownTestSuite() {
         delete app_;
@@ -20,9 +21,9 @@ class EditorFrame : public ::testing::Test {
     }
     void SetUp() override {
         app().document.dirty = false;
-        app().document.allow_close = false;
-        app().document.show_unsaved_prompt = false;
-        app().document.window_title.clear();
+        app().prompt.allow_close = false;
+        app().prompt.show_unsaved_prompt = false;
+        app().shell.window_title.clear();
     }
     static EditorApp& app() { return *app_; }
 
@@ -44,6 +45,7 @@ class EditorFrame : public ::testing::Test {
     }
 
     static inline ImGuiContext* context_ = nullptr;
+    static inline testing::FakeHost fake_host_;
     static inline EditorApp* app_ = nullptr;
 };
 
@@ -51,7 +53,7 @@ TEST_F(EditorFrame, TitleIsSentOnlyWhenItChanges) {
     platform::Frame first = run();
     ASSERT_TRUE(first.requested_title());
     EXPECT_EQ(*first.requested_title(), "Vantrelo — Rooftop Express");
-    EXPECT_EQ(app().document.window_title, "Vantrelo — Rooftop Express");
+    EXPECT_EQ(app().shell.window_title, "Vantrelo — Rooftop Express");
 
     EXPECT_FALSE(run().requested_title());
 
@@ -79,18 +81,18 @@ TEST_F(EditorFrame, CloseGuard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app().document.dirty = c.dirty;
-        app().document.allow_close = c.allow_close;
-        app().document.show_unsaved_prompt = false;
+        app().prompt.allow_close = c.allow_close;
+        app().prompt.show_unsaved_prompt = false;
         const platform::Frame frame = run(close_request());
         EXPECT_EQ(frame.close_cancelled(), c.cancelled);
-        EXPECT_EQ(app().document.show_unsaved_prompt, c.cancelled);
+        EXPECT_EQ(app().prompt.show_unsaved_prompt, c.cancelled);
     }
     // No request, no prompt.
     app().document.dirty = true;
-    app().document.allow_close = false;
-    app().document.show_unsaved_prompt = false;
+    app().prompt.allow_close = false;
+    app().prompt.show_unsaved_prompt = false;
     EXPECT_FALSE(run().close_cancelled());
-    EXPECT_FALSE(app().document.show_unsaved_prompt);
+    EXPECT_FALSE(app().prompt.show_unsaved_prompt);
 }
 
 }  // namespace

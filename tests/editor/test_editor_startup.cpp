@@ -11,8 +11,9 @@
 
 #include "editor/command_line.h"
 #include "editor/editor_app.h"
-#include "editor/interface_fonts.h"
-#include "editor/theme.h"
+#include "editor/fake_host.h"
+#include "editor/look/interface_fonts.h"
+#include "editor/look/theme.h"
 #include "vantrelo/model.h"
 #include "vantrelo/templates.h"
 
@@ -63,10 +64,11 @@ class EditorStart : public ::testing::Test {
         ImGui::DestroyContext(context_);
     }
     EditorApp& make(std::optional<std::filesystem::path> smoke_dir = std::nullopt) {
-        app_ = editor_app_new(context_, std::move(smoke_dir));
+        app_ = editor_app_new(context_, fake_host_, std::move(smoke_dir));
         return *app_;
     }
     ImGuiContext* context_ = nullptr;
+    testing::FakeHost fake_host_;
     std::unique_ptr<EditorApp> app_;
 };
 
@@ -83,25 +85,25 @@ TEST_F(EditorStart, EveryFieldStartsAtItsValue) {
     EXPECT_TRUE(app.document.redo_stack.empty());
     EXPECT_FALSE(app.document.gesture_snapshot_taken);
     EXPECT_FALSE(app.document.clipboard_element);
-    EXPECT_FALSE(app.document.allow_close);
-    EXPECT_FALSE(app.document.show_unsaved_prompt);
-    EXPECT_TRUE(app.document.window_title.empty());
+    EXPECT_FALSE(app.prompt.allow_close);
+    EXPECT_FALSE(app.prompt.show_unsaved_prompt);
+    EXPECT_TRUE(app.shell.window_title.empty());
     EXPECT_FALSE(app.document.status);
 
-    EXPECT_EQ(app.view.current_page, 0u);
-    EXPECT_FALSE(app.view.selected_element);
-    EXPECT_EQ(app.view.zoom, 0.85f);
-    EXPECT_EQ(app.view.pan.x, 0.0f);
-    EXPECT_EQ(app.view.pan.y, 0.0f);
-    EXPECT_TRUE(app.view.fit_requested);
-    EXPECT_TRUE(app.view.show_guides);
-    EXPECT_TRUE(app.view.show_shelf);
-    EXPECT_FALSE(app.view.corner_edit);
-    EXPECT_FALSE(app.view.inline_edit);
-    EXPECT_FALSE(app.view.focus_inline_editor);
-    EXPECT_EQ(app.view.drag.kind, CanvasDrag::Kind::Idle);
-    EXPECT_TRUE(app.view.snap_guides_x.empty());
-    EXPECT_TRUE(app.view.snap_guides_y.empty());
+    EXPECT_EQ(app.selection.current_page, 0u);
+    EXPECT_FALSE(app.selection.selected_element());
+    EXPECT_EQ(app.canvas.zoom, 0.85f);
+    EXPECT_EQ(app.canvas.pan.x, 0.0f);
+    EXPECT_EQ(app.canvas.pan.y, 0.0f);
+    EXPECT_TRUE(app.selection.fit_requested);
+    EXPECT_TRUE(app.canvas.show_guides);
+    EXPECT_TRUE(app.panels.show_shelf);
+    EXPECT_FALSE(app.selection.corner_edit);
+    EXPECT_FALSE(app.selection.inline_edit);
+    EXPECT_FALSE(app.selection.focus_inline_editor);
+    EXPECT_EQ(app.canvas.drag.kind, CanvasDrag::Kind::Idle);
+    EXPECT_TRUE(app.canvas.snap_guides_x.empty());
+    EXPECT_TRUE(app.canvas.snap_guides_y.empty());
 
     EXPECT_TRUE(app.caches.photo_textures.empty());
     EXPECT_TRUE(app.caches.artwork_textures.empty());
@@ -111,19 +113,19 @@ TEST_F(EditorStart, EveryFieldStartsAtItsValue) {
 
     EXPECT_FALSE(app.appearance.dark_theme);
     EXPECT_EQ(app.appearance.palette, light_palette());
-    EXPECT_FALSE(app.appearance.chinese_ui);
+    EXPECT_FALSE(app.chinese_ui);
 
-    EXPECT_FALSE(app.dialogs.show_template_chooser);
-    EXPECT_FALSE(app.dialogs.show_asset_library);
-    EXPECT_FALSE(app.dialogs.show_export_window);
-    EXPECT_EQ(app.dialogs.template_category, 255);
-    EXPECT_EQ(app.dialogs.asset_category, 255);
-    EXPECT_TRUE(app.dialogs.template_search.empty());
-    EXPECT_TRUE(app.dialogs.export_as_pdf);
-    EXPECT_EQ(app.dialogs.export_dpi, 300u);
-    EXPECT_FALSE(app.dialogs.export_running);
-    EXPECT_FALSE(app.dialogs.export_receiver);
-    EXPECT_FALSE(app.dialogs.export_outcome);
+    EXPECT_FALSE(app.chooser.show_template_chooser);
+    EXPECT_FALSE(app.library.show_asset_library);
+    EXPECT_FALSE(app.export_window.show_export_window);
+    EXPECT_EQ(app.chooser.template_category, 255);
+    EXPECT_EQ(app.library.asset_category, 255);
+    EXPECT_TRUE(app.chooser.template_search.empty());
+    EXPECT_TRUE(app.export_window.export_as_pdf);
+    EXPECT_EQ(app.export_window.export_dpi, 300u);
+    EXPECT_FALSE(app.export_job.export_running);
+    EXPECT_FALSE(app.export_job.export_receiver);
+    EXPECT_FALSE(app.export_window.export_outcome);
 
     EXPECT_FALSE(app.smoke.smoke_dir);
     EXPECT_EQ(app.smoke.smoke_step, 0u);
@@ -199,6 +201,7 @@ class InterfaceFontsTest : public ::testing::Test {
     void SetUp() override { context_ = ImGui::CreateContext(); }
     void TearDown() override { ImGui::DestroyContext(context_); }
     ImGuiContext* context_ = nullptr;
+    testing::FakeHost fake_host_;
 };
 
 TEST_F(InterfaceFontsTest, WithoutAChineseFontEachFamilyHoldsOnlyItsOwnFaces) {

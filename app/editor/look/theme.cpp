@@ -1,4 +1,4 @@
-#include "editor/theme.h"
+#include "editor/look/theme.h"
 
 #include <imgui.h>
 

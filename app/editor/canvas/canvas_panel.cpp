@@ -1,0 +1,8 @@
+#include "editor/canvas/canvas_state.h"
+#include "editor/editor_app.h"
+
+namespace vantrelo {
+
+void canvas_ui(EditorApp&) {}
+
+}  // namespace vantrelo

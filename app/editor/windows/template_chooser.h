@@ -1,0 +1,29 @@
+// The template chooser: the 65 layouts by group, searchable; a layout is
+// applied to the current page or added as a new one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "vantrelo/templates.h"
+
+namespace vantrelo {
+
+struct TemplateChooserState {
+    bool show_template_chooser = false;
+    std::uint8_t template_category = 255;  // a group, 255: every group
+    std::string template_search;
+};
+
+// What the chooser's buttons asked for.
+struct TemplateAction {
+    LayoutTemplate layout = 0;
+    bool apply = false;  // true: replace the current page; false: add a new page
+};
+
+struct EditorApp;
+// The window's content; returns the action of a pressed button.
+std::optional<TemplateAction> template_chooser_ui(EditorApp& app);
+
+}  // namespace vantrelo

@@ -1,0 +1,50 @@
+#include "platform/native_host.h"
+
+#include <system_error>
+
+#include "platform/texture.h"
+
+namespace vantrelo::platform {
+
+namespace {
+
+class GlTexture final : public HostTexture {
+  public:
+    explicit GlTexture(Texture texture) : texture_(std::move(texture)) {}
+    void* id() const override { return texture_.id(); }
+    std::uint32_t width() const override { return texture_.width(); }
+    std::uint32_t height() const override { return texture_.height(); }
+
+  private:
+    Texture texture_;
+};
+
+}  // namespace
+
+std::expected<TextureHandle, std::string> NativeHost::upload_texture(const RgbaImage& image) {
+    auto texture = Texture::upload(image);
+    if (!texture) return std::unexpected(texture.error());
+    return std::make_unique<GlTexture>(std::move(*texture));
+}
+
+DialogAnswer NativeHost::open_file_dialog(const FileFilter&) {
+    return std::unexpected(std::string("file dialogs are not available"));
+}
+
+DialogAnswer NativeHost::save_file_dialog(const std::string&, const FileFilter&) {
+    return std::unexpected(std::string("file dialogs are not available"));
+}
+
+std::expected<std::thread, std::string> NativeHost::start_thread(std::function<void()> work) {
+    try {
+        return std::thread(std::move(work));
+    } catch (const std::system_error& e) {
+        return std::unexpected(std::string(e.what()));
+    }
+}
+
+std::expected<void, std::string> NativeHost::open_with_system(const std::filesystem::path&) {
+    return std::unexpected(std::string("no launcher"));
+}
+
+}  // namespace vantrelo::platform

@@ -1,0 +1,49 @@
+// A whole editor without a window: a real toolkit context (its font atlas
+// built on the CPU, a fixed display size), a fake host, and frames run on demand.
+// Each test makes its own, so no state leaks from one test to the next.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <imgui.h>
+
+#include "editor/editor_app.h"
+#include "editor/fake_host.h"
+#include "platform/runner.h"
+
+namespace vantrelo::testing {
+
+class HeadlessEditor {
+  public:
+    explicit HeadlessEditor(std::optional<std::filesystem::path> smoke_dir = std::nullopt,
+                            ImVec2 display = ImVec2(1440, 900));
+    ~HeadlessEditor();
+    HeadlessEditor(const HeadlessEditor&) = delete;
+    HeadlessEditor& operator=(const HeadlessEditor&) = delete;
+
+    EditorApp& app() { return *app_; }
+    FakeHost& host() { return host_; }
+    ImGuiContext* context() { return context_; }
+
+    // Runs one editor frame over `input` and returns what it asked of the window.
+    platform::Frame frame(platform::FrameInput input = {});
+    // Runs `count` frames without input.
+    void frames(int count);
+
+    // Pointer and keyboard input for the next frame, as the toolkit's backend feeds it.
+    void move_mouse(ImVec2 position);
+    void press_mouse(int button = 0);
+    void release_mouse(int button = 0);
+    // Clicks at `position`: press in one frame, release in the next.
+    void click(ImVec2 position, int button = 0);
+    void type_text(const char* utf8);
+
+  private:
+    FakeHost host_;
+    ImGuiContext* context_ = nullptr;
+    std::unique_ptr<EditorApp> app_;
+};
+
+}  // namespace vantrelo::testing
