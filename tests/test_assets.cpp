@@ -362,3 +362,44 @@ TEST(BuiltinAssetRenders, SpeechInsertedWithItsText) {
     sheet1.write();
     sheet2.write();
 }
+
+// The other assets as stickers at the sizes the editor gives them, drawn fitted
+// into their frames on a page.
+TEST(BuiltinAssetRenders, OthersInsertedAsStickers) {
+    constexpr float kScale = 2.0f;
+    struct Case {
+        std::string_view id;
+        CanvasRect frame;
+    };
+    const Case cases[] = {
+        {"vector/starburst_bam", {{20, 20}, {200, 160}}}, {"vector/starburst_red", {{240, 20}, {200, 160}}},
+        {"vector/smoke_wisp", {{460, 20}, {200, 160}}},   {"vector/speed_divider", {{20, 210}, {420, 22}}},
+        {"vector/badge_1", {{460, 200}, {76, 76}}},       {"vector/badge_2", {{540, 200}, {76, 76}}},
+        {"vector/badge_3", {{620, 200}, {76, 76}}},
+    };
+    Pixmap page = test::blank(std::uint32_t(720 * kScale), std::uint32_t(300 * kScale));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const BuiltinAsset* asset = find_builtin_asset(c.id);
+        ASSERT_NE(asset, nullptr);
+        ComicElement e = new_element(ElementKind::Sticker, 0, 0);
+        e.frame = c.frame;
+        e.assetIdentifier = std::string(asset->id);
+        e.imageBytes = SharedBytes(std::vector<std::uint8_t>(asset->svg.begin(), asset->svg.end()));
+        render_element(page, e, Affine::scale(kScale, kScale), kScale, fonts());
+        // Fitted into its frame: covered pixels inside, none round it.
+        const auto x0 = std::uint32_t(c.frame.origin.x * kScale),
+                   y0 = std::uint32_t(c.frame.origin.y * kScale);
+        const auto x1 = std::uint32_t((c.frame.origin.x + c.frame.size.width) * kScale);
+        const auto y1 = std::uint32_t((c.frame.origin.y + c.frame.size.height) * kScale);
+        int inside = 0;
+        for (std::uint32_t y = y0; y < y1; ++y)
+            for (std::uint32_t x = x0; x < x1; ++x) inside += page.pixel(x, y).a > 0;
+        EXPECT_GT(inside, int((x1 - x0) * (y1 - y0) / 8));
+        for (std::uint32_t x = x0; x < x1; ++x) {
+            EXPECT_EQ(page.pixel(x, y0 - 2).a, 0);
+            EXPECT_EQ(page.pixel(x, y1 + 1).a, 0);
+        }
+    }
+    if (kWritePictures) test::write_png(page, "assets/stickers_inserted");
+}

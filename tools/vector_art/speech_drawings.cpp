@@ -111,21 +111,32 @@ void draw_shouts(Document& doc, const Balloon& b) {
     if (!d.empty()) doc.path(d, stroke(b.look.ink, 2.4));
 }
 
-// The rolled ends of a scroll, laid over the ends of its sheet.
+// The rolled ends of a scroll, laid over the ends of its sheet: a roll with a
+// shaded outer side and an end cap showing the coil at top and bottom.
 void draw_scroll_rolls(Document& doc, const Balloon& b) {
-    const double top = b.body.centre.y - b.body.ry, bottom = b.body.centre.y + b.body.ry;
+    const Look& look = b.look;
+    const double top = b.body.centre.y - b.body.ry - 8, bottom = b.body.centre.y + b.body.ry + 8;
     for (int side = 0; side < 2; ++side) {
         const double x = side == 0 ? b.body.centre.x - b.body.rx : b.body.centre.x + b.body.rx;
+        const double out = side == 0 ? -1 : 1;
         PathData roll;
-        roll.rounded_rect(x - 9, top - 7, 18, bottom - top + 14, 9);
-        Paint p = stroke(b.look.ink, b.look.line);
-        p.fill = b.look.paper2;
+        roll.move({x - 9, top}).line({x + 9, top}).line({x + 9, bottom}).line({x - 9, bottom}).close();
+        Paint p = stroke(look.ink, look.line);
+        p.fill = look.paper2;
         doc.path(roll, p);
-        PathData curl;
-        const double dir = side == 0 ? 1 : -1;
-        curl.move({x - 3 * dir, top - 1}).quad({x + 5 * dir, top + 4}, {x - 1 * dir, top + 9});
-        curl.move({x + 3 * dir, top + 12}).line({x + 3 * dir, bottom - 2});
-        doc.path(curl, stroke(b.look.ink, b.look.line * 0.6));
+        PathData stripe;
+        stripe.move({x + out * 3, top}).line({x + out * 7.5, top}).line({x + out * 7.5, bottom});
+        stripe.line({x + out * 3, bottom}).close();
+        doc.path(stripe, fill(look.shade));
+        doc.path(roll, stroke(look.ink, look.line));
+        for (double y : {top, bottom}) {
+            PathData cap;
+            cap.ellipse({x, y}, 9, 3.4);
+            doc.path(cap, p);
+            PathData coil;
+            coil.move({x - 4.5, y}).arc(2.6, true, {x + 0.7, y - 1.2}).arc(1.6, true, {x + 0.6, y + 1.2});
+            doc.path(coil, stroke(look.ink, look.line * 0.55));
+        }
     }
 }
 
@@ -280,23 +291,25 @@ std::vector<Balloon> balloons() {
     // Whispers.
     add(17, oval_body(below), {curved({36, 126})},
         with_outline(look_of("#FFFFFF", "#475569", 2.4), Outline::Dashed));
-    add(18, rounded_body(right, 20), {curved({214, 112}, 24, -0.14)},
+    add(18, rounded_body({6, 6, 176, 122}, 20), {curved({214, 118}, 34, -0.2)},
         with_outline(look_of("#F1F5F9", "#475569", 2.4), Outline::Dashed));
     // Double outlines.
     add(19, oval_body(below), {curved({182, 126}, 28, -0.2)},
         with_outline(look_of("#FFFFFF"), Outline::Double));
-    add(20, rounded_body(below, 14), {straight({44, 126}, 26)},
+    add(20, rounded_body({6, 6, 214, 98}, 14), {straight({40, 127}, 34)},
         with_outline(look_of(cream, "#1E3A8A", 2.6), Outline::Double));
     // Scrolls.
     {
         Look l = look_of(parchment, "#6B4423", 2.6);
         l.paper2 = "#E8CE93";
+        l.shade = "#D2AE68";
         l.scroll = true;
         add(21, scroll_body({30, 16, 190, 98}), {curved({56, 126}, 24)}, l);
         l.paper = "#FFF9E9";
         l.paper2 = "#F1DDB0";
+        l.shade = "#DDBF82";
         l.ink = "#3F2A14";
-        add(22, scroll_body({30, 10, 190, 104}), {straight({170, 127}, 24)}, l);
+        add(22, scroll_body({30, 14, 190, 100}), {straight({170, 127}, 24)}, l);
     }
     // Hearts.
     add(23, heart_body({34, 5, 186, 120}), {hearts({22, 124}, 28)}, look_of(blush, "#B4234D"));
