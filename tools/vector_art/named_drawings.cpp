@@ -114,19 +114,19 @@ void smoke_wisp(Document& doc, const std::vector<Puff>& puffs, const std::vector
     for (std::size_t i = 0; i < puffs.size(); ++i) {
         const Puff& p = puffs[i];
         body.append(billow(p.centre, p.r, p.r * 0.86, 7, 0.3 * double(i)));
-        light.append(billow(p.centre + Pt{-p.r * 0.22, -p.r * 0.24}, p.r * 0.55, p.r * 0.45, 6, 0.5));
+        light.append(billow(p.centre + Pt{-p.r * 0.18, -p.r * 0.2}, p.r * 0.66, p.r * 0.56, 6, 0.5));
     }
     doc.path(body, fill("#64748B"));
-    doc.path(light, fill("#8A97AB"));
+    doc.path(light, fill("#7F8CA1"));
     doc.end_group();
 }
 
 std::string smoke_wisps() {
     Document doc(240, 240);
-    smoke_wisp(doc, {{{78, 198}, 34}, {{104, 166}, 28}, {{88, 132}, 23}, {{106, 104}, 18}, {{96, 80}, 13}},
-               {{98, 86}, {104, 54}, {134, 36}, {158, 48}, {152, 70}, {136, 66}}, 13, 0.6);
-    smoke_wisp(doc, {{{166, 206}, 24}, {{184, 180}, 19}, {{170, 156}, 15}, {{184, 136}, 11}},
-               {{182, 142}, {186, 114}, {208, 102}, {222, 114}, {214, 130}, {202, 124}}, 10, 0.45);
+    smoke_wisp(doc, {{{80, 196}, 38}, {{104, 160}, 31}, {{90, 126}, 25}, {{104, 98}, 19}, {{96, 76}, 14}},
+               {{98, 82}, {104, 50}, {134, 32}, {158, 44}, {152, 66}, {136, 62}}, 13, 0.6);
+    smoke_wisp(doc, {{{168, 204}, 27}, {{186, 176}, 21}, {{172, 150}, 16}, {{184, 130}, 12}},
+               {{182, 136}, {186, 108}, {208, 96}, {222, 108}, {214, 124}, {202, 118}}, 10, 0.45);
     return doc.finish();
 }
 
