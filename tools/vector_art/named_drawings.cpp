@@ -16,14 +16,10 @@ std::string starburst_bam() {
     doc.linear_gradient("yellow", {0, 60}, {0, 200}, {{0, "#FFF176"}, {1, "#FFC928"}});
     PathData shape;
     shape.polygon(starburst(c, 150, 120, 20, 0.7, 0.08, 0.0, 7));
-    Paint body = stroke(kInk, 6);
-    body.fill = "url(#red)";
-    doc.path(shape, body);
+    doc.path(shape, outlined("url(#red)", kInk, 6));
     PathData inner;
     inner.polygon(starburst(c, 98, 76, 20, 0.72, 0.07, 0.5, 19));
-    Paint core = stroke(kInk, 4);
-    core.fill = "url(#yellow)";
-    doc.path(inner, core);
+    doc.path(inner, outlined("url(#yellow)", kInk, 4));
     return doc.finish();
 }
 
@@ -32,9 +28,7 @@ std::string starburst_red() {
     const Pt c{160, 120};
     PathData shape;
     shape.polygon(starburst(c, 152, 112, 16, 0.62, 0.12, 0.0, 3));
-    Paint body = stroke(kInk, 6);
-    body.fill = "#FF6F61";
-    doc.path(shape, body);
+    doc.path(shape, outlined("#FF6F61", kInk, 6));
     PathData light;
     light.polygon(starburst(c + Pt{-4, -5}, 104, 74, 16, 0.7, 0.08, 0.0, 3));
     doc.path(light, fill("#FF9A8B"));
@@ -135,9 +129,7 @@ std::string speed_divider() {
     PathData bar;
     bar.move({14, 4}).cubic({180, 4.5}, {420, 7.5}, {588, 9.6}).arc(2.4, true, {588, 14.4});
     bar.cubic({420, 16.5}, {180, 19.5}, {14, 20}).cubic({5, 20}, {5, 4}, {14, 4}).close();
-    Paint body = stroke(kInk, 2);
-    body.fill = "#E53935";
-    doc.path(bar, body);
+    doc.path(bar, outlined("#E53935", kInk, 2));
     PathData shine;
     shine.move({18, 7.4})
         .cubic({170, 7.4}, {360, 9}, {540, 10.6})
@@ -177,9 +169,7 @@ std::string badge(int n) {
     doc.path(shadow, fill(kInk, 0.85));
     PathData face;
     face.circle(c, 50);
-    Paint rim = stroke(kInk, 5);
-    rim.fill = "url(#face)";
-    doc.path(face, rim);
+    doc.path(face, outlined("url(#face)", kInk, 5));
     PathData ring;
     ring.circle(c, 41);
     Paint inner = stroke("#FFF6C8", 2);

@@ -121,8 +121,7 @@ void draw_scroll_rolls(Document& doc, const Balloon& b) {
         const double out = side == 0 ? -1 : 1;
         PathData roll;
         roll.move({x - 9, top}).line({x + 9, top}).line({x + 9, bottom}).line({x - 9, bottom}).close();
-        Paint p = stroke(look.ink, look.line);
-        p.fill = look.paper2;
+        const Paint p = outlined(look.paper2, look.ink, look.line);
         doc.path(roll, p);
         PathData stripe;
         stripe.move({x + out * 3, top}).line({x + out * 7.5, top}).line({x + out * 7.5, bottom});
@@ -173,9 +172,8 @@ std::string draw(const Balloon& b) {
         doc.begin_group(1, look.offset);
         for (const auto* list : {&joined, &trail})
             for (const Shape& s : *list) {
-                Paint shade = stroke(look.shade, 2 * reach, !s.sharp || look.outline == Outline::Double);
-                shade.fill = look.shade;
-                doc.path(s.d, shade);
+                doc.path(s.d, outlined(look.shade, look.shade, 2 * reach,
+                                       !s.sharp || look.outline == Outline::Double));
             }
         doc.end_group();
     }

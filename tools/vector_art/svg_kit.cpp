@@ -170,6 +170,12 @@ Paint stroke(const std::string& colour, double width, bool round) {
     return p;
 }
 
+Paint outlined(const std::string& colour, const std::string& ink, double width, bool round) {
+    Paint p = stroke(ink, width, round);
+    p.fill = colour;
+    return p;
+}
+
 Document::Document(int width, int height) : width_(width), height_(height) {}
 
 void Document::path(const PathData& d, const Paint& paint) {

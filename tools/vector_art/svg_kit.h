@@ -86,6 +86,8 @@ struct Paint {
 };
 Paint fill(const std::string& colour, double opacity = 1);
 Paint stroke(const std::string& colour, double width, bool round = true);
+// Filled with `colour` and outlined in `ink`.
+Paint outlined(const std::string& colour, const std::string& ink, double width, bool round = true);
 
 // One colour stop of a gradient, at a fraction 0..1 along it.
 struct Stop {
