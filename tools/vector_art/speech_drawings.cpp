@@ -14,7 +14,6 @@ constexpr int kWidth = 220, kHeight = 130;
 const std::string kInk = "#1F2328";
 
 enum class Outline { Single, Double, Dashed };
-enum class Shadow { None, Hard, Soft };
 enum class Fill { Flat, Radial, Vertical };
 
 struct Look {
@@ -25,8 +24,8 @@ struct Look {
     double line = 3;
     Outline outline = Outline::Single;
     std::string dash = "14 9";  // of the doubled stroke, for dashed outlines
-    Shadow shadow = Shadow::None;
-    std::string shade = kInk;
+    bool shadow = false;        // a flat offset shadow in `shade`
+    std::string shade = kInk;   // also the darker side of scroll rolls
     Pt offset{4, 5};
     bool sharp = false;   // mitred corners
     bool gloss = false;   // a highlight on the upper left
@@ -67,8 +66,8 @@ Look look_of(const std::string& paper, const std::string& ink = kInk, double lin
     l.line = line;
     return l;
 }
-Look with_shadow(Look l, Shadow s, const std::string& shade = kInk) {
-    l.shadow = s;
+Look with_shadow(Look l, const std::string& shade = kInk) {
+    l.shadow = true;
     l.shade = shade;
     return l;
 }
@@ -156,7 +155,7 @@ std::string draw(const Balloon& b) {
     const double reach = look.outline == Outline::Double ? look.line + gap + outer : look.line;
     // Tips stay far enough inside the drawing for their outline and the shadow to show whole.
     const double margin = reach + 2;
-    const Pt shift = look.shadow == Shadow::None ? Pt{} : look.offset;
+    const Pt shift = look.shadow ? look.offset : Pt{};
     std::vector<Shape> joined, trail;
     for (Tail t : b.tails) {
         t.tip.x = std::clamp(t.tip.x, margin, kWidth - margin - shift.x);
@@ -168,7 +167,7 @@ std::string draw(const Balloon& b) {
     joined.push_back({b.body.outline, look.sharp});
 
     if (look.shouts) draw_shouts(doc, b);
-    if (look.shadow != Shadow::None) {
+    if (look.shadow) {
         doc.begin_group(1, look.offset);
         for (const auto* list : {&joined, &trail})
             for (const Shape& s : *list) {
@@ -244,9 +243,9 @@ std::vector<Balloon> balloons() {
     // Ovals and rounded boxes with tails every way.
     add(1, oval_body(below), {curved({36, 126})}, look_of("#FFFFFF"));
     add(2, oval_body(below_shade), {curved({178, 122}, 28, -0.2)},
-        with_shadow(look_of("#FFFFFF"), Shadow::Soft, "#B9C6D8"));
+        with_shadow(look_of("#FFFFFF"), "#B9C6D8"));
     add(3, rounded_body(below, 22), {straight({104, 127}, 30)}, look_of("#FFFFFF"));
-    add(4, rounded_body(below_shade, 18), {curved({40, 122})}, with_shadow(look_of(cream), Shadow::Hard));
+    add(4, rounded_body(below_shade, 18), {curved({40, 122})}, with_shadow(look_of(cream)));
     add(5, oval_body(left), {curved({8, 108}, 26, 0.16)}, look_of(butter));
     add(6, oval_body(right), {curved({213, 110}, 26, -0.16)}, look_of(sky, "#1D3A6B"));
     add(7, oval_body(above), {curved({34, 4}, 28, -0.18)}, look_of("#FFFFFF"));
@@ -271,7 +270,7 @@ std::vector<Balloon> balloons() {
         add(13, burst_body({30, 14, 190, 102}, 16, 0.76, 0.08, 13), {straight({184, 126}, 16)}, l);
     }
     {
-        Look l = with_shadow(look_of("#FFF1A8", kInk, 4), Shadow::Hard, "#E53935");
+        Look l = with_shadow(look_of("#FFF1A8", kInk, 4), "#E53935");
         l.sharp = true;
         add(14, burst_body({4, 4, 210, 100}, 12, 0.78, 0.1, 14), {bolt({44, 126}, 36)}, l);
     }
@@ -312,7 +311,7 @@ std::vector<Balloon> balloons() {
     // Hearts.
     add(23, heart_body({34, 5, 186, 120}), {hearts({22, 124}, 28)}, look_of(blush, "#B4234D"));
     add(24, heart_body({42, 4, 192, 114}), {curved({196, 126}, 22, -0.2)},
-        with_shadow(look_of("#FFFFFF", "#C2185B"), Shadow::Soft, "#F8BBD0"));
+        with_shadow(look_of("#FFFFFF", "#C2185B"), "#F8BBD0"));
     // More outlines and tails.
     add(25, rounded_body(below, 44), {elbow({70, 127}, 28)}, look_of("#FFFFFF"));
     add(26, octagon_body(below, 22), {straight({40, 126}, 28)}, look_of(butter));
@@ -324,7 +323,7 @@ std::vector<Balloon> balloons() {
     add(30, oval_body(below), {curved({34, 126})},
         with_fill(look_of("#FFFFFF", kInk, 2.4), Fill::Radial, "#D9ECFF"));
     add(31, rounded_body(below_shade, 20), {curved({180, 122}, 28, -0.22)},
-        with_shadow(with_fill(look_of("#FFFFFF"), Fill::Vertical, "#FFF0C2"), Shadow::Hard));
+        with_shadow(with_fill(look_of("#FFFFFF"), Fill::Vertical, "#FFF0C2")));
     add(32, oval_body({6, 6, 214, 100}), {curved({30, 126}, 24), curved({190, 126}, 24, -0.18)},
         look_of("#FFFFFF"));
     add(33, rounded_body({34, 30, 214, 124}, 20), {curved({6, 104}, 24, 0.14), curved({200, 4}, 24, -0.16)},
@@ -347,7 +346,7 @@ std::vector<Balloon> balloons() {
         add(37, jagged_body({30, 10, 190, 98}, 12, 12, false, 37), {bolt({40, 126}, 36)}, l);
     }
     {
-        Look l = with_shadow(look_of("#FFFFFF", kInk, 4), Shadow::Hard);
+        Look l = with_shadow(look_of("#FFFFFF", kInk, 4));
         l.sharp = true;
         add(38, rounded_body(below_shade, 2), {straight({150, 122}, 30)}, l);
     }
@@ -357,8 +356,7 @@ std::vector<Balloon> balloons() {
     {
         Look l = look_of(blush, "#9D174D");
         l.gloss = true;
-        add(42, oval_body(below_shade), {curved({184, 122}, 28, -0.2)},
-            with_shadow(l, Shadow::Soft, "#F9A8D4"));
+        add(42, oval_body(below_shade), {curved({184, 122}, 28, -0.2)}, with_shadow(l, "#F9A8D4"));
     }
     add(43, cloud_body({6, 6, 214, 102}, 9, 43), {curved({44, 127}, 28, 0.2)}, look_of("#FFFFFF"));
     {
@@ -367,12 +365,12 @@ std::vector<Balloon> balloons() {
         add(44, jagged_body({6, 6, 214, 96}, 22, 7, true, 44), {bolt({168, 126}, 36)}, l);
     }
     {
-        Look l = with_shadow(look_of("#FFFFFF", kInk, 3.4), Shadow::Hard);
+        Look l = with_shadow(look_of("#FFFFFF", kInk, 3.4));
         l.gloss = false;
         add(45, oval_body(below_shade), {curved({40, 122}, 30, 0.22)}, l);
     }
     add(47, rounded_body(below_shade, 26), {curved({176, 122}, 28, -0.18)},
-        with_shadow(look_of(cream, kInk, 3), Shadow::Soft, "#D6C8A8"));
+        with_shadow(look_of(cream, kInk, 3), "#D6C8A8"));
     return list;
 }
 
