@@ -76,6 +76,17 @@ double covered_fraction(const RgbaImage& image) {
     return double(covered) / double(std::max<std::size_t>(1, std::size_t(image.width) * image.height));
 }
 
+// Pixels with any coverage on the outermost rows and columns: art cut off by its view box.
+int edge_coverage(const RgbaImage& image) {
+    int covered = 0;
+    for (std::uint32_t y = 0; y < image.height; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x + 1 == image.width || y + 1 == image.height;
+            if (edge) covered += image.pixels[(std::size_t(y) * image.width + x) * 4 + 3] > 0;
+        }
+    return covered;
+}
+
 std::string file_name(const BuiltinAsset& asset) {
     std::string name(asset.id);
     std::replace(name.begin(), name.end(), '/', '_');
@@ -282,6 +293,7 @@ TEST(BuiltinAssetRenders, AtViewBoxAndThumbnailSize) {
             EXPECT_EQ(full->height, h);
         }
         EXPECT_GT(covered_fraction(*full), 0.1);
+        EXPECT_EQ(edge_coverage(*full), 0);
 
         const auto thumb = render_svg_to_rgba(bytes_of(asset.svg), 140, 110);
         ASSERT_TRUE(thumb);

@@ -242,7 +242,8 @@ std::vector<PathData> tail_trail(const Body& body, const Tail& tail) {
     const Pt edge = body_point(body, tail.tip, 1.0);
     const Pt u = unit(tail.tip - edge);
     const double r0 = tail.width * 0.36, r1 = r0 * 0.68, r2 = r0 * 0.44;
-    const Pt c0 = edge + u * (r0 + 3), c2 = tail.tip - u * r2;
+    // Bubbles are a little wider than tall: the last one ends at the tip every way.
+    const Pt c0 = edge + u * (r0 + 3), c2 = tail.tip - u * (r2 * 1.2);
     // The middle bubble leaves equal gaps on both sides.
     const double gap = (length(c2 - c0) - r0 - 2 * r1 - r2) / 2;
     const Pt c1 = c0 + u * (r0 + gap + r1);

@@ -255,7 +255,7 @@ std::vector<Balloon> balloons() {
     add(10, cloud_body({8, 6, 212, 98}, 15, 10), {bubbles({192, 124})}, look_of(lilac, "#4C1D95"));
     add(11, cloud_body({40, 30, 214, 124}, 14, 11), {bubbles({10, 6}, 28)}, look_of(mint, "#14532D"));
     // Bursts and shouts.
-    add(12, burst_body({6, 6, 214, 104}, 18, 0.8, 0.06, 12), {straight({38, 126}, 24)},
+    add(12, burst_body({9, 8, 211, 104}, 18, 0.8, 0.06, 12), {straight({38, 126}, 24)},
         with_outline(
             [] {
                 Look l = look_of("#FFFFFF");
@@ -270,9 +270,9 @@ std::vector<Balloon> balloons() {
         add(13, burst_body({30, 14, 190, 102}, 16, 0.76, 0.08, 13), {straight({184, 126}, 16)}, l);
     }
     {
-        Look l = with_shadow(look_of("#FFF1A8", kInk, 4), "#E53935");
+        Look l = with_shadow(look_of("#FFF1A8", kInk, 3.4), "#E53935");
         l.sharp = true;
-        add(14, burst_body({4, 4, 210, 100}, 12, 0.78, 0.1, 14), {bolt({44, 126}, 36)}, l);
+        add(14, burst_body({15, 8, 199, 100}, 12, 0.8, 0.08, 14), {bolt({44, 126}, 36)}, l);
     }
     // Electric and radio voices.
     {
@@ -291,9 +291,9 @@ std::vector<Balloon> balloons() {
     add(18, rounded_body({6, 6, 176, 122}, 20), {curved({214, 118}, 34, -0.2)},
         with_outline(look_of("#F1F5F9", "#475569", 2.4), Outline::Dashed));
     // Double outlines.
-    add(19, oval_body(below), {curved({182, 126}, 28, -0.2)},
+    add(19, oval_body({10, 10, 210, 100}), {curved({182, 126}, 28, -0.2)},
         with_outline(look_of("#FFFFFF"), Outline::Double));
-    add(20, rounded_body({6, 6, 214, 98}, 14), {straight({40, 127}, 34)},
+    add(20, rounded_body({10, 10, 210, 96}, 14), {straight({40, 127}, 34)},
         with_outline(look_of(cream, "#1E3A8A", 2.6), Outline::Double));
     // Scrolls.
     {
