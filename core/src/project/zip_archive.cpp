@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "thread_pool.h"
+#include "vantrelo/atomic_file.h"
 
 namespace vantrelo::zip_archive {
 
@@ -27,8 +28,21 @@ std::string error_text(int code) {
     return text;
 }
 
+// libzip reports running out of memory as an error code; it must end the
+// open as our own allocations do, not pass for an unreadable entry.
+void throw_if_out_of_memory(zip_error_t* error) {
+    const int code = zip_error_code_zip(error);
+    if (code == ZIP_ER_MEMORY || (code == ZIP_ER_ZLIB && zip_error_code_system(error) == Z_MEM_ERROR))
+        throw std::bad_alloc();
+}
+
 std::string archive_error(zip_t* za) {
     return zip_error_strerror(zip_get_error(za));
+}
+
+std::string read_error(zip_error_t* error) {
+    throw_if_out_of_memory(error);
+    return zip_error_strerror(error);
 }
 
 // libzip takes file names as narrow text, UTF-8 on Windows.
@@ -71,12 +85,12 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(za, index, 0, &st) != 0)
-        return std::unexpected(EntryReadError{ReadFailure::Open, archive_error(za)});
+        return std::unexpected(EntryReadError{ReadFailure::Open, read_error(zip_get_error(za))});
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limit)
         return std::unexpected(EntryReadError{ReadFailure::Read, too_large_text(limit)});
 
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za, index, 0));
-    if (!file) return std::unexpected(EntryReadError{ReadFailure::Open, archive_error(za)});
+    if (!file) return std::unexpected(EntryReadError{ReadFailure::Open, read_error(zip_get_error(za))});
 
     constexpr std::uint64_t kFirstGuessCap = 16u << 20;
     const std::uint64_t ceiling = limit + 1;
@@ -94,8 +108,7 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
         }
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0)
-            return std::unexpected(
-                EntryReadError{ReadFailure::Read, zip_error_strerror(zip_file_get_error(file.get()))});
+            return std::unexpected(EntryReadError{ReadFailure::Read, read_error(zip_file_get_error(file.get()))});
         if (n == 0) break;
         used += std::size_t(n);
         if (used > limit) return std::unexpected(EntryReadError{ReadFailure::Read, too_large_text(limit)});
@@ -103,25 +116,6 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
     bytes.resize(used);
     return bytes;
 }
-
-// Removes the temporary file unless the save got as far as renaming it.
-class TempFile {
-  public:
-    explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-        }
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void release() { path_.clear(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // One entry compressed ahead of the archive writer, so that all entries can
 // be compressed at once on the pool's threads; the writer copies the stream as it is.
@@ -226,13 +220,10 @@ std::expected<void, std::string> add_entry(zip_t* za, const std::string& name, D
 
 std::expected<void, std::string> write_archive_file(const std::filesystem::path& target,
                                                     std::span<const EntryToWrite> entries) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec))
-        return std::unexpected("Failed to create file: " + platform::system_error_text(EISDIR));
-
-    auto temp_path = platform::create_temp_beside(target);
-    if (!temp_path) return std::unexpected("Failed to create file: " + temp_path.error());
-    TempFile temp(std::move(*temp_path));
+    auto temp = AtomicFile::create(target);
+    if (!temp) return std::unexpected("Failed to create file: " + temp.error());
+    // libzip writes the archive by name.
+    if (auto closed = temp->close_stream(); !closed) return std::unexpected("Failed to create file: " + closed.error());
 
     // Sources must outlive the archive handle: declared before it.
     std::vector<DeflatedEntry> deflated(entries.size());
@@ -245,7 +236,7 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
     } fini{deflated};
 
     int code = 0;
-    zip_t* za = zip_open(zip_path_text(temp.path()).c_str(), ZIP_TRUNCATE, &code);
+    zip_t* za = zip_open(zip_path_text(temp->temp_path()).c_str(), ZIP_TRUNCATE, &code);
     if (!za) return std::unexpected("Failed to create file: " + error_text(code));
 
     try {
@@ -268,11 +259,8 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
         zip_discard(za);
         return std::unexpected("Zip finalize error: " + reason);
     }
-    if (auto flushed = platform::flush_file_to_disk(temp.path()); !flushed)
-        return std::unexpected("Zip finalize error: " + flushed.error());
-    if (auto replaced = platform::replace_file(temp.path(), target); !replaced)
-        return std::unexpected("Failed to create file: " + replaced.error());
-    temp.release();
+    if (auto committed = temp->commit(); !committed)
+        return std::unexpected("Zip finalize error: " + committed.error());
     return {};
 }
 
@@ -315,6 +303,13 @@ Reader::~Reader() {
 std::uint64_t Reader::entry_count() const {
     const zip_int64_t n = zip_get_num_entries(za_, 0);
     return n < 0 ? 0 : std::uint64_t(n);
+}
+
+std::optional<std::uint64_t> Reader::declared_size(std::uint64_t index) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    return st.size;
 }
 
 std::optional<std::string> Reader::raw_name(std::uint64_t index) const {

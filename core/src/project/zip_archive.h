@@ -58,8 +58,11 @@ class Reader {
 
     std::uint64_t entry_count() const;
     std::optional<std::string> raw_name(std::uint64_t index) const;
+    // The uncompressed size the archive states for the entry (not yet checked against its data).
+    std::optional<std::uint64_t> declared_size(std::uint64_t index) const;
 
     // The entry's bytes; fails when it can't be opened or read, or is larger than `limit`.
+    // Running out of memory, ours or the library's, throws std::bad_alloc.
     std::expected<std::vector<std::uint8_t>, std::string> read_index(
         std::uint64_t index, std::uint64_t limit = kMaxEntryBytes) const;
 
