@@ -129,8 +129,16 @@ std::expected<FileFacts, std::string> file_facts(const std::filesystem::path& pa
     return facts;
 }
 
+// Looked at before the open too, so that a device is never opened at all.
+std::expected<void, std::string> refuse_unless_regular(const std::filesystem::path& path) {
+    FileStat st{};
+    if (sys_stat(path, &st) != 0) return std::unexpected(system_error_text(errno));
+    return refuse_unless_regular(st);
+}
+
 std::expected<std::vector<std::uint8_t>, std::string> read_file_capped(const std::filesystem::path& path,
                                                                        std::uint64_t limit) {
+    if (auto refused = refuse_unless_regular(path); !refused) return std::unexpected(refused.error());
     Fd fd(open_read(path));
     if (!fd.ok()) return std::unexpected(system_error_text(errno));
     FileStat st{};
@@ -165,6 +173,7 @@ std::expected<std::vector<std::uint8_t>, std::string> read_file_capped(const std
 
 std::expected<std::vector<std::uint8_t>, std::string> read_file_head(const std::filesystem::path& path,
                                                                      std::size_t count) {
+    if (auto refused = refuse_unless_regular(path); !refused) return std::unexpected(refused.error());
     Fd fd(open_read(path));
     if (!fd.ok()) return std::unexpected(system_error_text(errno));
     FileStat st{};
