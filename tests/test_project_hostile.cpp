@@ -107,12 +107,17 @@ class HostileProjectTest : public ::testing::Test {
             std::cout << "[ skipped  ] " << c.label << ": cannot be made here\n";
             return;
         }
+        struct FloorGuard {
+            std::uint64_t floor;
+            std::uint64_t previous = floor ? detail::set_asset_budget_floor(floor) : 0;
+            ~FloorGuard() {
+                if (floor) detail::set_asset_budget_floor(previous);
+            }
+        } floor{c.budget_floor};
         std::expected<ComicProject, std::string> loaded = std::unexpected(std::string());
         {
-            const std::uint64_t previous = c.budget_floor ? detail::set_asset_budget_floor(c.budget_floor) : 0;
             const ScopedAddressSpaceLimit limit(c.headroom);
             loaded = load_project_file(*path);
-            if (c.budget_floor) detail::set_asset_budget_floor(previous);
         }
         if (!c.error.empty()) {
             ASSERT_FALSE(loaded) << "opened, expected: " << c.error;
@@ -122,14 +127,16 @@ class HostileProjectTest : public ::testing::Test {
         ASSERT_TRUE(loaded) << loaded.error();
         c.check(*loaded);
 
-        // Nothing lost: the saved archive opens to the same elements and bytes.
+        // Nothing lost: the saved archive opens, within the same limits, to
+        // the same elements and bytes, and what shared a buffer still does.
         const fs::path saved = root / "saved.vantrelo";
+        std::expected<ComicProject, std::string> reopened = std::unexpected(std::string());
         {
             const ScopedAddressSpaceLimit limit(c.headroom);
             const auto written = save_project_file(*loaded, saved);
             ASSERT_TRUE(written) << written.error();
+            reopened = load_project_file(saved);
         }
-        const auto reopened = load_project_file(saved);
         ASSERT_TRUE(reopened) << reopened.error();
         ASSERT_EQ(reopened->pages.size(), loaded->pages.size());
         for (std::size_t k = 0; k < loaded->pages.size(); ++k) {
@@ -139,6 +146,13 @@ class HostileProjectTest : public ::testing::Test {
             for (std::size_t i = 0; i < before.size(); ++i) {
                 EXPECT_EQ(after[i].id, before[i].id);
                 EXPECT_EQ(after[i].imageBytes, before[i].imageBytes) << "element " << i;
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (before[i].imageBytes && before[j].imageBytes &&
+                        before[i].imageBytes->identity() == before[j].imageBytes->identity()) {
+                        EXPECT_EQ(after[i].imageBytes->identity(), after[j].imageBytes->identity())
+                            << "elements " << j << " and " << i << " share a buffer again";
+                    }
+                }
             }
         }
     }

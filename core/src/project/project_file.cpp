@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <new>
 #include <span>
 #include <string_view>
@@ -32,6 +33,8 @@ constexpr std::string_view kAssetPrefix = "Assets/";
 // gigabytes of memory is refused.
 std::atomic<std::uint64_t> g_asset_budget_floor{std::uint64_t(1) << 30};
 constexpr std::uint64_t kAssetRatio = 32;
+// How many bytes, per byte of the budget, comparing entries may unpack.
+constexpr std::uint64_t kCompareRatio = 8;
 // A longer document would save but never open again.
 std::atomic<std::uint64_t> g_max_document_bytes{zip_archive::kMaxEntryBytes};
 
@@ -146,6 +149,11 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
         const std::uint64_t archive_size = std::filesystem::file_size(path, ec);
         const std::uint64_t budget = asset_budget(ec ? 0 : archive_size);
         std::uint64_t left = budget;
+        // An entry equal to one already read (one photo in several elements)
+        // shares its buffer; comparing unpacks without holding, within a
+        // bound of its own so that it cannot run for minutes either.
+        std::uint64_t compare_left = budget > UINT64_MAX / kCompareRatio ? UINT64_MAX : budget * kCompareRatio;
+        std::map<std::pair<std::uint64_t, std::uint32_t>, SharedBytes> first_of;  // by size and checksum
         const std::uint64_t count = archive->entry_count();
         for (std::uint64_t i = 0; i < count; ++i) {
             const auto name = archive->raw_name(i);
@@ -156,13 +164,23 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
             // A size past the reader's cap can never be read: a broken entry.
             // Within it, the stated size counts against the budget before any
             // byte is unpacked, and data running past it marks the entry broken.
-            const auto declared = archive->declared_size(i);
-            if (!declared || *declared > zip_archive::kMaxEntryBytes) continue;
-            if (*declared > left) return over_budget(budget);
-            auto asset = archive->read_index(i, *declared);
+            const auto facts = archive->entry_facts(i);
+            if (!facts || facts->size > zip_archive::kMaxEntryBytes) continue;
+            const auto same = first_of.find({facts->size, facts->crc});
+            if (same != first_of.end() && facts->size <= compare_left) {
+                compare_left -= facts->size;
+                if (archive->entry_equals(i, same->second.bytes())) {
+                    assets.insert_or_assign(std::move(key), same->second);
+                    continue;
+                }
+            }
+            if (facts->size > left) return over_budget(budget);
+            auto asset = archive->read_index(i, facts->size);
             if (!asset) continue;
             left -= asset->size();
-            assets.insert_or_assign(std::move(key), SharedBytes(std::move(*asset)));
+            SharedBytes shared(std::move(*asset));
+            first_of.try_emplace({facts->size, facts->crc}, shared);
+            assets.insert_or_assign(std::move(key), std::move(shared));
         }
     }
     for_each_element(*project, [&](ComicElement& element) {

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <fmt/core.h>
 
@@ -120,7 +122,10 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
 // One entry compressed ahead of the archive writer, so that all entries can
 // be compressed at once on the pool's threads; the writer copies the stream as it is.
 struct DeflatedEntry {
-    std::vector<std::uint8_t> stream;
+    // Sized for the worst case but never cleared: only the pages the stream
+    // fills are ever touched, so a well-compressed entry costs little memory.
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::span<const std::uint8_t> stream;
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
     std::uint64_t position = 0;
@@ -137,11 +142,17 @@ void deflate_entry(std::span<const std::uint8_t> in, DeflatedEntry& out) {
         out.failure = z.msg ? z.msg : "Malloc failure";
         return;
     }
-    out.stream.resize(std::size_t(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30)))) +
-                      (in.size() >> 30) * std::size_t(deflateBound(&z, uLong(1) << 30)));
+    const std::size_t bound = std::size_t(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30)))) +
+                              (in.size() >> 30) * std::size_t(deflateBound(&z, uLong(1) << 30));
+    try {
+        out.buffer.reset(new std::uint8_t[bound]);
+    } catch (...) {
+        deflateEnd(&z);
+        throw;
+    }
     z.next_in = const_cast<Bytef*>(in.data());
-    z.next_out = out.stream.data();
-    std::size_t in_left = in.size(), out_left = out.stream.size();
+    z.next_out = out.buffer.get();
+    std::size_t in_left = in.size(), out_left = bound;
     int rc = Z_OK;
     while (rc == Z_OK) {
         // zlib counts in 32-bit units; feed it in slices.
@@ -156,7 +167,7 @@ void deflate_entry(std::span<const std::uint8_t> in, DeflatedEntry& out) {
         if (rc == Z_BUF_ERROR) rc = Z_OK;
     }
     if (rc != Z_STREAM_END) out.failure = z.msg ? z.msg : "Compression failed";
-    out.stream.resize(out.stream.size() - out_left);
+    out.stream = {out.buffer.get(), bound - out_left};
     deflateEnd(&z);
 }
 
@@ -239,16 +250,29 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
     zip_t* za = zip_open(zip_path_text(temp->temp_path()).c_str(), ZIP_TRUNCATE, &code);
     if (!za) return std::unexpected("Failed to create file: " + error_text(code));
 
+    // Entries of one buffer (a photo shared by several elements) are
+    // compressed once and written from the same stream.
+    std::vector<std::size_t> source(entries.size());
+    std::vector<std::size_t> distinct;
+    {
+        std::map<std::pair<const std::uint8_t*, std::size_t>, std::size_t> first;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto [at, fresh] = first.try_emplace({entries[i].bytes.data(), entries[i].bytes.size()}, i);
+            source[i] = at->second;
+            if (fresh) distinct.push_back(i);
+        }
+    }
     try {
-        parallel_for(entries.size(), 1, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) deflate_entry(entries[i].bytes, deflated[i]);
+        parallel_for(distinct.size(), 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                deflate_entry(entries[distinct[k]].bytes, deflated[distinct[k]]);
         });
     } catch (const std::bad_alloc&) {
         zip_discard(za);
         return std::unexpected(std::string("Zip write error: out of memory"));
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (auto added = add_entry(za, entries[i].name, deflated[i]); !added) {
+        if (auto added = add_entry(za, entries[i].name, deflated[source[i]]); !added) {
             zip_discard(za);
             return added;
         }
@@ -305,11 +329,33 @@ std::uint64_t Reader::entry_count() const {
     return n < 0 ? 0 : std::uint64_t(n);
 }
 
-std::optional<std::uint64_t> Reader::declared_size(std::uint64_t index) const {
+std::optional<EntryFacts> Reader::entry_facts(std::uint64_t index) const {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(za_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
-    return st.size;
+    if (zip_stat_index(za_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC))
+        return std::nullopt;
+    return EntryFacts{st.size, st.crc};
+}
+
+bool Reader::entry_equals(std::uint64_t index, std::span<const std::uint8_t> bytes) const {
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za_, index, 0));
+    if (!file) {
+        throw_if_out_of_memory(zip_get_error(za_));
+        return false;
+    }
+    std::vector<std::uint8_t> piece(std::size_t(1) << 16);
+    std::size_t at = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), piece.data(), piece.size());
+        if (n < 0) {
+            throw_if_out_of_memory(zip_file_get_error(file.get()));
+            return false;
+        }
+        if (n == 0) return at == bytes.size();
+        if (std::size_t(n) > bytes.size() - at || std::memcmp(piece.data(), bytes.data() + at, std::size_t(n)) != 0)
+            return false;
+        at += std::size_t(n);
+    }
 }
 
 std::optional<std::string> Reader::raw_name(std::uint64_t index) const {
