@@ -153,7 +153,11 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
         // shares its buffer; comparing unpacks without holding, within a
         // bound of its own so that it cannot run for minutes either.
         std::uint64_t compare_left = budget > UINT64_MAX / kCompareRatio ? UINT64_MAX : budget * kCompareRatio;
-        std::map<std::pair<std::uint64_t, std::uint32_t>, SharedBytes> first_of;  // by size and checksum
+        struct FirstRead {
+            std::uint64_t index;
+            SharedBytes bytes;
+        };
+        std::map<std::pair<std::uint64_t, std::uint32_t>, FirstRead> first_of;  // by size and checksum
         const std::uint64_t count = archive->entry_count();
         for (std::uint64_t i = 0; i < count; ++i) {
             const auto name = archive->raw_name(i);
@@ -167,10 +171,16 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
             const auto facts = archive->entry_facts(i);
             if (!facts || facts->size > zip_archive::kMaxEntryBytes) continue;
             const auto same = first_of.find({facts->size, facts->crc});
-            if (same != first_of.end() && facts->size <= compare_left) {
-                compare_left -= facts->size;
-                if (archive->entry_equals(i, same->second.bytes())) {
-                    assets.insert_or_assign(std::move(key), same->second);
+            if (same != first_of.end()) {
+                // The stored data first: each entry's own bytes read once, so
+                // this costs no more than reading the archive twice.
+                bool equal = archive->same_stored_data(same->second.index, i);
+                if (!equal && facts->size <= compare_left) {
+                    compare_left -= facts->size;
+                    equal = archive->entry_equals(i, same->second.bytes.bytes());
+                }
+                if (equal) {
+                    assets.insert_or_assign(std::move(key), same->second.bytes);
                     continue;
                 }
             }
@@ -179,7 +189,7 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
             if (!asset) continue;
             left -= asset->size();
             SharedBytes shared(std::move(*asset));
-            first_of.try_emplace({facts->size, facts->crc}, shared);
+            first_of.try_emplace({facts->size, facts->crc}, FirstRead{i, shared});
             assets.insert_or_assign(std::move(key), std::move(shared));
         }
     }

@@ -104,8 +104,12 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
         if (used == bytes.size()) {
             // Doubling, but no further than the declared size while the data
             // keeps to it: an honest entry ends in a buffer of its own size.
+            // Once a quarter of it has arrived, straight to that size (one
+            // byte more to see the end), so the last copy costs a quarter, not
+            // a whole entry more.
             std::uint64_t next = std::max<std::uint64_t>(std::uint64_t(used) * 2, 64 * 1024);
-            if ((st.valid & ZIP_STAT_SIZE) && used <= st.size) next = std::min(next, st.size + 1);
+            if ((st.valid & ZIP_STAT_SIZE) && used <= st.size)
+                next = std::uint64_t(used) * 4 >= st.size ? st.size + 1 : std::min(next, st.size + 1);
             bytes.resize(std::size_t(std::min(next, ceiling)));
         }
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + used, bytes.size() - used);
@@ -337,25 +341,70 @@ std::optional<EntryFacts> Reader::entry_facts(std::uint64_t index) const {
     return EntryFacts{st.size, st.crc};
 }
 
+namespace {
+
+// Reads two streams side by side in small pieces; true when they end together with equal bytes.
+template <typename ReadA, typename ReadB>
+bool same_streams(ReadA&& read_a, ReadB&& read_b) {
+    constexpr std::size_t kPiece = std::size_t(1) << 18;
+    std::vector<std::uint8_t> a(kPiece), b(kPiece);
+    for (;;) {
+        const std::int64_t got = read_a(a.data(), kPiece);
+        if (got < 0) return false;
+        std::size_t have = 0;
+        while (have < std::size_t(got)) {
+            const std::int64_t n = read_b(b.data() + have, std::size_t(got) - have);
+            if (n <= 0) return false;
+            have += std::size_t(n);
+        }
+        if (got == 0) return read_b(b.data(), 1) == 0;
+        if (std::memcmp(a.data(), b.data(), have) != 0) return false;
+    }
+}
+
+std::int64_t read_entry(zip_file_t* file, std::uint8_t* into, std::size_t size) {
+    const zip_int64_t n = zip_fread(file, into, size);
+    if (n < 0) throw_if_out_of_memory(zip_file_get_error(file));
+    return n;
+}
+
+}  // namespace
+
 bool Reader::entry_equals(std::uint64_t index, std::span<const std::uint8_t> bytes) const {
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za_, index, 0));
     if (!file) {
         throw_if_out_of_memory(zip_get_error(za_));
         return false;
     }
-    std::vector<std::uint8_t> piece(std::size_t(1) << 16);
     std::size_t at = 0;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), piece.data(), piece.size());
-        if (n < 0) {
-            throw_if_out_of_memory(zip_file_get_error(file.get()));
-            return false;
-        }
-        if (n == 0) return at == bytes.size();
-        if (std::size_t(n) > bytes.size() - at || std::memcmp(piece.data(), bytes.data() + at, std::size_t(n)) != 0)
-            return false;
-        at += std::size_t(n);
+    return same_streams([&](std::uint8_t* into, std::size_t size) { return read_entry(file.get(), into, size); },
+                        [&](std::uint8_t* into, std::size_t size) {
+                            const std::size_t n = std::min(size, bytes.size() - at);
+                            std::memcpy(into, bytes.data() + at, n);
+                            at += n;
+                            return std::int64_t(n);
+                        });
+}
+
+bool Reader::same_stored_data(std::uint64_t a, std::uint64_t b) const {
+    zip_stat_t sa, sb;
+    zip_stat_init(&sa);
+    zip_stat_init(&sb);
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if (zip_stat_index(za_, a, 0, &sa) != 0 || zip_stat_index(za_, b, 0, &sb) != 0) return false;
+    if ((sa.valid & kNeeded) != kNeeded || (sb.valid & kNeeded) != kNeeded) return false;
+    if (sa.size != sb.size || sa.crc != sb.crc || sa.comp_size != sb.comp_size || sa.comp_method != sb.comp_method ||
+        ((sa.valid & ZIP_STAT_ENCRYPTION_METHOD) && sa.encryption_method != ZIP_EM_NONE) ||
+        ((sb.valid & ZIP_STAT_ENCRYPTION_METHOD) && sb.encryption_method != ZIP_EM_NONE))
+        return false;
+    std::unique_ptr<zip_file_t, FileCloser> fa(zip_fopen_index(za_, a, ZIP_FL_COMPRESSED));
+    std::unique_ptr<zip_file_t, FileCloser> fb(zip_fopen_index(za_, b, ZIP_FL_COMPRESSED));
+    if (!fa || !fb) {
+        throw_if_out_of_memory(zip_get_error(za_));
+        return false;
     }
+    return same_streams([&](std::uint8_t* into, std::size_t size) { return read_entry(fa.get(), into, size); },
+                        [&](std::uint8_t* into, std::size_t size) { return read_entry(fb.get(), into, size); });
 }
 
 std::optional<std::string> Reader::raw_name(std::uint64_t index) const {

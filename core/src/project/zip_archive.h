@@ -69,6 +69,9 @@ class Reader {
     // Whether the entry unpacks to exactly `bytes`; read in small pieces, so
     // that comparing costs no memory. A broken entry equals nothing.
     bool entry_equals(std::uint64_t index, std::span<const std::uint8_t> bytes) const;
+    // Whether two entries store the very same compressed data (and so unpack
+    // to the same bytes): a cheap first test, as a save writes a shared buffer once.
+    bool same_stored_data(std::uint64_t a, std::uint64_t b) const;
 
     // The entry's bytes; fails when it can't be opened or read, or is larger than `limit`.
     // Running out of memory, ours or the library's, throws std::bad_alloc.
