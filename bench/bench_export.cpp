@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "vantrelo/atomic_file.h"
 #include "export/page_image.h"
 #include "export/png_writer.h"
+#include "vantrelo/atomic_file.h"
 #include "vantrelo/core.h"
 
 namespace {

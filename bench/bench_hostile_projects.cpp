@@ -1,7 +1,7 @@
 // Hostile project folders and archives at full size: each is opened, saved and
-// opened again in a child process under a 4 GB address-space limit (the thread arenas and untouched compression buffers count there); the
-// table gives the outcome, the wall time and the child's peak resident memory.
-// Usage: bench_hostile_projects [scratch folder] (default: the system's temporary folder).
+// opened again in a child process under a 4 GB address-space limit (the thread arenas and untouched
+// compression buffers count there); the table gives the outcome, the wall time and the child's peak resident
+// memory. Usage: bench_hostile_projects [scratch folder] (default: the system's temporary folder).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -79,7 +79,9 @@ std::string zip_of(const std::string& json, const std::vector<ZeroEntry>& entrie
         std::uint32_t crc, size;
     };
     std::vector<Packed> packed;
-    packed.push_back({"document.json", {}, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(json.data()), uInt(json.size()))),
+    packed.push_back({"document.json",
+                      {},
+                      std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(json.data()), uInt(json.size()))),
                       std::uint32_t(json.size())});
     packed[0].body = json;
     const std::vector<std::uint8_t> zeros(kMiB, 0);
@@ -90,7 +92,8 @@ std::string zip_of(const std::string& json, const std::vector<ZeroEntry>& entrie
         std::string body;
         uLong crc = crc32(0, nullptr, 0);
         for (std::uint64_t at = 0; at < e.size; at += kMiB) {
-            std::vector<std::uint8_t> piece(zeros.begin(), zeros.begin() + std::ptrdiff_t(std::min(kMiB, e.size - at)));
+            std::vector<std::uint8_t> piece(zeros.begin(),
+                                            zeros.begin() + std::ptrdiff_t(std::min(kMiB, e.size - at)));
             if (at == 0) piece[0] = e.mark;
             crc = crc32(crc, piece.data(), uInt(piece.size()));
             z.next_in = piece.data();
@@ -212,7 +215,8 @@ const std::vector<Case> kCases = {
     {"archive of twelve different 256 MiB entries",
      [](const fs::path& root) {
          std::vector<ZeroEntry> entries;
-         for (int i = 0; i < 12; ++i) entries.push_back({fmt::format("Assets/z{}.image", i), 256 * kMiB, std::uint8_t(i + 1)});
+         for (int i = 0; i < 12; ++i)
+             entries.push_back({fmt::format("Assets/z{}.image", i), 256 * kMiB, std::uint8_t(i + 1)});
          write_text(root / "p.vantrelo", zip_of(document(names("z", 12)), entries));
          return root / "p.vantrelo";
      }},
@@ -235,7 +239,8 @@ std::string open_save_open(const fs::path& path, const fs::path& saved) {
         for (const auto& page : loaded->pages)
             for (const auto& e : page.elements) with_bytes += e.imageBytes ? 1 : 0;
         outcome = fmt::format("opened ({} with bytes)", with_bytes);
-        if (auto written = save_project_file(*loaded, saved); !written) return outcome + ", save: " + written.error();
+        if (auto written = save_project_file(*loaded, saved); !written)
+            return outcome + ", save: " + written.error();
     }
     auto reopened = load_project_file(saved);
     return outcome + (reopened ? ", saved, reopened" : ", reopen: " + reopened.error());
@@ -273,16 +278,19 @@ int main(int argc, char** argv) {
         ::close(pipe_fds[1]);
         std::string outcome;
         char buffer[512];
-        for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, std::size_t(got));
+        for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+            outcome.append(buffer, std::size_t(got));
         ::close(pipe_fds[0]);
         int status = 0;
         rusage usage{};
         ::wait4(child, &status, 0, &usage);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!WIFEXITED(status)) outcome = fmt::format("child ended by signal {}", WTERMSIG(status));
         worst_time = std::max(worst_time, seconds);
         worst_peak = std::max(worst_peak, usage.ru_maxrss);
-        fmt::print("{:<46} {:>8.2f} {:>9.0f}  {}\n", c.name, seconds, double(usage.ru_maxrss) / 1024, outcome);
+        fmt::print("{:<46} {:>8.2f} {:>9.0f}  {}\n", c.name, seconds, double(usage.ru_maxrss) / 1024,
+                   outcome);
         std::fflush(stdout);
         fs::remove_all(root);
     }

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +76,8 @@ fs::path project_folder(const fs::path& root) {
 
 std::vector<std::size_t> asset_sizes(const ComicProject& p) {
     std::vector<std::size_t> sizes;
-    for (const ComicElement& e : p.pages[0].elements) sizes.push_back(e.imageBytes ? e.imageBytes->size() : 0);
+    for (const ComicElement& e : p.pages[0].elements)
+        sizes.push_back(e.imageBytes ? e.imageBytes->size() : 0);
     return sizes;
 }
 
@@ -170,8 +171,7 @@ TEST_F(HostileProjectTest, EachOpensOrFailsWithItsTextAndLosesNothingOnSave) {
              write_file(p / "Recovery" / "document.json", doc("Recovery"));
              return std::optional(p);
          },
-         "",
-         [](const ComicProject& p) { EXPECT_EQ(p.title, "Recovery"); }},
+         "", [](const ComicProject& p) { EXPECT_EQ(p.title, "Recovery"); }},
         {"pipes as both copies",
          [](const fs::path& root) {
              const fs::path p = project_folder(root);
@@ -189,7 +189,9 @@ TEST_F(HostileProjectTest, EachOpensOrFailsWithItsTextAndLosesNothingOnSave) {
              return std::optional(p);
          },
          "",
-         [](const ComicProject& p) { EXPECT_EQ(asset_sizes(p), (std::vector<std::size_t>{0, 3})); }},
+         [](const ComicProject& p) {
+             EXPECT_EQ(asset_sizes(p), (std::vector<std::size_t>{0, 3}));
+         }},
         {"a pipe as the project file",
          [](const fs::path& root) {
              make_fifo(root / "pipe.vantrelo");
@@ -207,12 +209,12 @@ TEST_F(HostileProjectTest, EachOpensOrFailsWithItsTextAndLosesNothingOnSave) {
         {"a character device as an asset",
          [](const fs::path& root) -> std::optional<fs::path> {
              const fs::path p = project_folder(root);
-             if (::mknod((p / "Assets" / "zero.image").c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) return {};
+             if (::mknod((p / "Assets" / "zero.image").c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0)
+                 return {};
              write_file(p / "document.json", doc("Device", {"Assets/zero.image"}));
              return p;
          },
-         "",
-         [](const ComicProject& p) { EXPECT_EQ(asset_sizes(p), std::vector<std::size_t>{0}); }},
+         "", [](const ComicProject& p) { EXPECT_EQ(asset_sizes(p), std::vector<std::size_t>{0}); }},
         {"both copies links to the zero device",
          [](const fs::path& root) {
              const fs::path p = project_folder(root);
@@ -229,8 +231,7 @@ TEST_F(HostileProjectTest, EachOpensOrFailsWithItsTextAndLosesNothingOnSave) {
              write_file(p / "Recovery" / "document.json", doc("Recovery"));
              return std::optional(p);
          },
-         "",
-         [](const ComicProject& p) { EXPECT_EQ(p.title, "Recovery"); }},
+         "", [](const ComicProject& p) { EXPECT_EQ(p.title, "Recovery"); }},
         {"the recovery copy a link out of the folder",
          [](const fs::path& root) {
              const fs::path p = project_folder(root);
@@ -246,8 +247,7 @@ TEST_F(HostileProjectTest, EachOpensOrFailsWithItsTextAndLosesNothingOnSave) {
              fs::create_symlink("Recovery/document.json", p / "document.json");
              return std::optional(p);
          },
-         "",
-         [](const ComicProject& p) { EXPECT_EQ(p.title, "Linked"); }},
+         "", [](const ComicProject& p) { EXPECT_EQ(p.title, "Linked"); }},
         {"one sparse file named by six elements, by two names, is read once",
          [](const fs::path& root) {
              const fs::path p = project_folder(root);
@@ -303,7 +303,9 @@ TEST_F(HostileProjectTest, EachOpensOrFailsWithItsTextAndLosesNothingOnSave) {
              return std::optional(root / "p.vantrelo");
          },
          "",
-         [](const ComicProject& p) { EXPECT_EQ(asset_sizes(p), (std::vector<std::size_t>{0, 2})); }},
+         [](const ComicProject& p) {
+             EXPECT_EQ(asset_sizes(p), (std::vector<std::size_t>{0, 2}));
+         }},
         {"an archive entry unpacking past the memory there is",
          [](const fs::path& root) {
              write_file(root / "p.vantrelo",

@@ -7,11 +7,11 @@
 #include <limits>
 #include <memory>
 
-#include "vantrelo/atomic_file.h"
 #include "export/export_targets.h"
 #include "export/page_image.h"
 #include "export/pdf_writer.h"
 #include "export/png_writer.h"
+#include "vantrelo/atomic_file.h"
 #include "vantrelo/fonts.h"
 #include "vantrelo/render.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "vantrelo/atomic_file.h"
 #include "export/parallel_deflate.h"
+#include "vantrelo/atomic_file.h"
 
 namespace vantrelo::export_detail {
 

@@ -78,7 +78,8 @@ std::expected<void, std::string> sync_path(const fs::path& path) {
     if (fd < 0) return std::unexpected(platform::system_error_text(errno));
     const bool synced = ::_commit(fd) == 0;
     const int error = errno;
-    if (::_close(fd) != 0 || !synced) return std::unexpected(platform::system_error_text(synced ? errno : error));
+    if (::_close(fd) != 0 || !synced)
+        return std::unexpected(platform::system_error_text(synced ? errno : error));
 #else
     int fd;
     do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -86,7 +87,8 @@ std::expected<void, std::string> sync_path(const fs::path& path) {
     if (fd < 0) return std::unexpected(platform::system_error_text(errno));
     const bool synced = ::fsync(fd) == 0;
     const int error = errno;
-    if (::close(fd) != 0 || !synced) return std::unexpected(platform::system_error_text(synced ? errno : error));
+    if (::close(fd) != 0 || !synced)
+        return std::unexpected(platform::system_error_text(synced ? errno : error));
 #endif
     return {};
 }
@@ -195,7 +197,8 @@ std::expected<void, std::string> AtomicFile::commit() {
     if (file_) {
         // A writer handed the stream may have failed without telling us.
         errno = 0;
-        if (std::fflush(file_) != 0 || std::ferror(file_) || sync_stream(file_) != 0) return fail(errno_text());
+        if (std::fflush(file_) != 0 || std::ferror(file_) || sync_stream(file_) != 0)
+            return fail(errno_text());
         if (auto closed = close_stream(); !closed) return closed;
     } else if (auto synced = sync_path(temp_); !synced) {
         return fail(std::move(synced.error()));

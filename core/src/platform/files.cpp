@@ -16,7 +16,6 @@
 
 #include <fmt/core.h>
 
-
 namespace vantrelo::platform {
 
 namespace {
@@ -152,7 +151,8 @@ std::expected<std::vector<std::uint8_t>, std::string> read_file_capped(const std
     // The size is only a first guess (the file may change while it is read);
     // one byte more lets the first read see the end.
     const std::uint64_t ceiling = limit + 1;
-    std::vector<std::uint8_t> bytes(std::size_t(std::min<std::uint64_t>(std::uint64_t(st.st_size) + 1, ceiling)));
+    std::vector<std::uint8_t> bytes(
+        std::size_t(std::min<std::uint64_t>(std::uint64_t(st.st_size) + 1, ceiling)));
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size())

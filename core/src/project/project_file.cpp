@@ -39,7 +39,8 @@ constexpr std::uint64_t kCompareRatio = 8;
 std::atomic<std::uint64_t> g_max_document_bytes{zip_archive::kMaxEntryBytes};
 
 std::uint64_t asset_budget(std::uint64_t stored_bytes) {
-    const std::uint64_t scaled = stored_bytes > UINT64_MAX / kAssetRatio ? UINT64_MAX : stored_bytes * kAssetRatio;
+    const std::uint64_t scaled =
+        stored_bytes > UINT64_MAX / kAssetRatio ? UINT64_MAX : stored_bytes * kAssetRatio;
     return std::max(g_asset_budget_floor.load(), scaled);
 }
 
@@ -152,7 +153,8 @@ std::expected<ComicProject, std::string> load_archive(const std::filesystem::pat
         // An entry equal to one already read (one photo in several elements)
         // shares its buffer; comparing unpacks without holding, within a
         // bound of its own so that it cannot run for minutes either.
-        std::uint64_t compare_left = budget > UINT64_MAX / kCompareRatio ? UINT64_MAX : budget * kCompareRatio;
+        std::uint64_t compare_left =
+            budget > UINT64_MAX / kCompareRatio ? UINT64_MAX : budget * kCompareRatio;
         struct FirstRead {
             std::uint64_t index;
             SharedBytes bytes;

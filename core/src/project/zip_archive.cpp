@@ -114,7 +114,8 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
         }
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0)
-            return std::unexpected(EntryReadError{ReadFailure::Read, read_error(zip_file_get_error(file.get()))});
+            return std::unexpected(
+                EntryReadError{ReadFailure::Read, read_error(zip_file_get_error(file.get()))});
         if (n == 0) break;
         used += std::size_t(n);
         if (used > limit) return std::unexpected(EntryReadError{ReadFailure::Read, too_large_text(limit)});
@@ -146,8 +147,9 @@ void deflate_entry(std::span<const std::uint8_t> in, DeflatedEntry& out) {
         out.failure = z.msg ? z.msg : "Malloc failure";
         return;
     }
-    const std::size_t bound = std::size_t(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30)))) +
-                              (in.size() >> 30) * std::size_t(deflateBound(&z, uLong(1) << 30));
+    const std::size_t bound =
+        std::size_t(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30)))) +
+        (in.size() >> 30) * std::size_t(deflateBound(&z, uLong(1) << 30));
     try {
         out.buffer.reset(new std::uint8_t[bound]);
     } catch (...) {
@@ -238,7 +240,8 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
     auto temp = AtomicFile::create(target);
     if (!temp) return std::unexpected("Failed to create file: " + temp.error());
     // libzip writes the archive by name.
-    if (auto closed = temp->close_stream(); !closed) return std::unexpected("Failed to create file: " + closed.error());
+    if (auto closed = temp->close_stream(); !closed)
+        return std::unexpected("Failed to create file: " + closed.error());
 
     // Sources must outlive the archive handle: declared before it.
     std::vector<DeflatedEntry> deflated(entries.size());
@@ -377,13 +380,14 @@ bool Reader::entry_equals(std::uint64_t index, std::span<const std::uint8_t> byt
         return false;
     }
     std::size_t at = 0;
-    return same_streams([&](std::uint8_t* into, std::size_t size) { return read_entry(file.get(), into, size); },
-                        [&](std::uint8_t* into, std::size_t size) {
-                            const std::size_t n = std::min(size, bytes.size() - at);
-                            std::memcpy(into, bytes.data() + at, n);
-                            at += n;
-                            return std::int64_t(n);
-                        });
+    return same_streams(
+        [&](std::uint8_t* into, std::size_t size) { return read_entry(file.get(), into, size); },
+        [&](std::uint8_t* into, std::size_t size) {
+            const std::size_t n = std::min(size, bytes.size() - at);
+            std::memcpy(into, bytes.data() + at, n);
+            at += n;
+            return std::int64_t(n);
+        });
 }
 
 bool Reader::same_stored_data(std::uint64_t a, std::uint64_t b) const {
@@ -393,7 +397,8 @@ bool Reader::same_stored_data(std::uint64_t a, std::uint64_t b) const {
     constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
     if (zip_stat_index(za_, a, 0, &sa) != 0 || zip_stat_index(za_, b, 0, &sb) != 0) return false;
     if ((sa.valid & kNeeded) != kNeeded || (sb.valid & kNeeded) != kNeeded) return false;
-    if (sa.size != sb.size || sa.crc != sb.crc || sa.comp_size != sb.comp_size || sa.comp_method != sb.comp_method ||
+    if (sa.size != sb.size || sa.crc != sb.crc || sa.comp_size != sb.comp_size ||
+        sa.comp_method != sb.comp_method ||
         ((sa.valid & ZIP_STAT_ENCRYPTION_METHOD) && sa.encryption_method != ZIP_EM_NONE) ||
         ((sb.valid & ZIP_STAT_ENCRYPTION_METHOD) && sb.encryption_method != ZIP_EM_NONE))
         return false;
@@ -403,8 +408,9 @@ bool Reader::same_stored_data(std::uint64_t a, std::uint64_t b) const {
         throw_if_out_of_memory(zip_get_error(za_));
         return false;
     }
-    return same_streams([&](std::uint8_t* into, std::size_t size) { return read_entry(fa.get(), into, size); },
-                        [&](std::uint8_t* into, std::size_t size) { return read_entry(fb.get(), into, size); });
+    return same_streams(
+        [&](std::uint8_t* into, std::size_t size) { return read_entry(fa.get(), into, size); },
+        [&](std::uint8_t* into, std::size_t size) { return read_entry(fb.get(), into, size); });
 }
 
 std::optional<std::string> Reader::raw_name(std::uint64_t index) const {
