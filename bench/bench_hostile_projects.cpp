@@ -22,9 +22,9 @@
 
 #include <fmt/core.h>
 
+#include "../tests/project_documents.h"
 #include "vantrelo/json.h"
 #include "vantrelo/project_file.h"
-#include "vantrelo/sample.h"
 
 namespace {
 
@@ -36,15 +36,7 @@ constexpr std::uint64_t kGiB = std::uint64_t(1) << 30;
 constexpr rlim_t kAddressSpace = rlim_t(4000) * 1000 * 1000;
 
 std::string document(const std::vector<std::string>& paths) {
-    ComicProject p = sample_project();
-    p.pages.resize(1);
-    p.pages[0].elements.clear();
-    for (const std::string& path : paths) {
-        ComicElement e = new_element(ElementKind::Image, 50, 50);
-        e.imageStoragePath = path;
-        p.pages[0].elements.push_back(e);
-    }
-    return write_comic_project_json(p).value_or("");
+    return write_comic_project_json(test_support::document_with_paths(paths)).value_or("");
 }
 
 void write_text(const fs::path& path, const std::string& text) {

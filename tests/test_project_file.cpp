@@ -11,6 +11,7 @@
 #include "file_size_limit.h"
 #include "project/project_limits.h"
 #include "project/zip_archive.h"
+#include "project_documents.h"
 #include "test_folder.h"
 #include "vantrelo/embedded.h"
 #include "vantrelo/json.h"
@@ -22,6 +23,7 @@ namespace vantrelo {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::document_with_paths;
 using ziptest::CraftedEntry;
 using ziptest::random_bytes;
 
@@ -274,18 +276,6 @@ TEST_F(ProjectFileTest, OpenOutcomes) {
     const auto absent = load_project_file(dir_ / "absent.vantrelo");
     ASSERT_FALSE(absent);
     EXPECT_EQ(absent.error(), "Cannot open project: No such file or directory");
-}
-
-// A one-page document whose elements name these storage paths.
-ComicProject document_with_paths(const std::vector<std::string>& paths) {
-    ComicProject p = sample_project();
-    p.pages[0].elements.clear();
-    for (const std::string& path : paths) {
-        ComicElement e = new_element(ElementKind::Image, 50, 50);
-        e.imageStoragePath = path;
-        p.pages[0].elements.push_back(e);
-    }
-    return p;
 }
 
 std::vector<std::string> restored(const ComicProject& p) {

@@ -18,10 +18,10 @@
 
 #include "address_space_limit.h"
 #include "project/project_limits.h"
+#include "project_documents.h"
 #include "test_folder.h"
 #include "vantrelo/json.h"
 #include "vantrelo/project_file.h"
-#include "vantrelo/sample.h"
 #include "zip_test_util.h"
 
 namespace vantrelo {
@@ -36,15 +36,8 @@ constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
 
 // A one-page document titled `title` whose image elements name these storage paths.
 ComicProject document_naming(const std::string& title, const std::vector<std::string>& paths) {
-    ComicProject p = sample_project();
+    ComicProject p = test_support::document_with_paths(paths);
     p.title = title;
-    p.pages.resize(1);
-    p.pages[0].elements.clear();
-    for (const std::string& path : paths) {
-        ComicElement e = new_element(ElementKind::Image, 50, 50);
-        e.imageStoragePath = path;
-        p.pages[0].elements.push_back(e);
-    }
     return p;
 }
 
