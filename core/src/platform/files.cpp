@@ -111,6 +111,13 @@ std::expected<void, std::string> refuse_unless_regular(const FileStat& st) {
     return {};
 }
 
+// Looked at before the open too, so that a device is never opened at all.
+std::expected<void, std::string> refuse_unless_regular(const std::filesystem::path& path) {
+    FileStat st{};
+    if (sys_stat(path, &st) != 0) return std::unexpected(system_error_text(errno));
+    return refuse_unless_regular(st);
+}
+
 }  // namespace
 
 std::string system_error_text(int error) {
@@ -126,13 +133,6 @@ std::expected<FileFacts, std::string> file_facts(const std::filesystem::path& pa
     facts.allocated = allocated_of(st);
     facts.identity = identity_of(path, st);
     return facts;
-}
-
-// Looked at before the open too, so that a device is never opened at all.
-std::expected<void, std::string> refuse_unless_regular(const std::filesystem::path& path) {
-    FileStat st{};
-    if (sys_stat(path, &st) != 0) return std::unexpected(system_error_text(errno));
-    return refuse_unless_regular(st);
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> read_file_capped(const std::filesystem::path& path,
