@@ -84,12 +84,12 @@ std::string zip_of(const std::string& json, const std::vector<ZeroEntry>& entrie
         std::string body;
         uLong crc = crc32(0, nullptr, 0);
         for (std::uint64_t at = 0; at < e.size; at += kMiB) {
-            std::vector<std::uint8_t> piece(zeros.begin(),
+            std::vector<std::uint8_t> chunk(zeros.begin(),
                                             zeros.begin() + std::ptrdiff_t(std::min(kMiB, e.size - at)));
-            if (at == 0) piece[0] = e.mark;
-            crc = crc32(crc, piece.data(), uInt(piece.size()));
-            z.next_in = piece.data();
-            z.avail_in = uInt(piece.size());
+            if (at == 0) chunk[0] = e.mark;
+            crc = crc32(crc, chunk.data(), uInt(chunk.size()));
+            z.next_in = chunk.data();
+            z.avail_in = uInt(chunk.size());
             const bool last = at + kMiB >= e.size;
             do {
                 z.next_out = out.data();

@@ -346,13 +346,13 @@ std::optional<EntryFacts> Reader::entry_facts(std::uint64_t index) const {
 
 namespace {
 
-// Reads two streams side by side in small pieces; true when they end together with equal bytes.
+// Reads two streams side by side in small chunks; true when they end together with equal bytes.
 template <typename ReadA, typename ReadB>
 bool same_streams(ReadA&& read_a, ReadB&& read_b) {
-    constexpr std::size_t kPiece = std::size_t(1) << 18;
-    std::vector<std::uint8_t> a(kPiece), b(kPiece);
+    constexpr std::size_t kChunk = std::size_t(1) << 18;
+    std::vector<std::uint8_t> a(kChunk), b(kChunk);
     for (;;) {
-        const std::int64_t got = read_a(a.data(), kPiece);
+        const std::int64_t got = read_a(a.data(), kChunk);
         if (got < 0) return false;
         std::size_t have = 0;
         while (have < std::size_t(got)) {

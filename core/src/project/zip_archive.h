@@ -66,7 +66,7 @@ class Reader {
     // The uncompressed size and checksum the archive states for the entry
     // (not yet checked against its data).
     std::optional<EntryFacts> entry_facts(std::uint64_t index) const;
-    // Whether the entry unpacks to exactly `bytes`; read in small pieces, so
+    // Whether the entry unpacks to exactly `bytes`; read in small chunks, so
     // that comparing costs no memory. A broken entry equals nothing.
     bool entry_equals(std::uint64_t index, std::span<const std::uint8_t> bytes) const;
     // Whether two entries store the very same compressed data (and so unpack
