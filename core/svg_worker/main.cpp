@@ -85,7 +85,8 @@ void limit_self() {
 
 #if defined(VANTRELO_SVG_WORKER_FAULTS)
 // Only in the test build of the worker: requests that make it misbehave.
-void act_on_fault(std::string_view request) {
+// True when the request was answered here.
+bool act_on_fault(std::string_view request) {
     if (request == "fault:crash") std::abort();
     if (request == "fault:exit") _exit(0);
     if (request == "fault:hang") {
@@ -97,13 +98,14 @@ void act_on_fault(std::string_view request) {
         for (;;) pause();
     }
     if (request == "fault:allocate") {
-        // Far past the address-space limit; must fail, not succeed.
-        std::vector<std::uint8_t> big(std::size_t(4) << 30, 1);
-        const ReplyHeader reply{kReplyMagic, big[12345] == 1 ? ReplyStatus::Drawn : ReplyStatus::Nothing, 1,
-                                1};
+        // Far past the address-space limit: must fail, not succeed.
+        void* big = std::malloc(std::size_t(4) << 30);
+        const ReplyHeader reply{kReplyMagic, big ? ReplyStatus::Drawn : ReplyStatus::Nothing, 1, 1};
         write_all(&reply, sizeof reply);
-        write_all(big.data(), 4);
+        if (big) write_all(big, 4);
+        return true;
     }
+    return false;
 }
 #endif
 
@@ -127,7 +129,8 @@ bool serve_one() {
     }
     if (!read_all(bytes.data(), bytes.size())) return false;
 #if defined(VANTRELO_SVG_WORKER_FAULTS)
-    act_on_fault(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (act_on_fault(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return true;
 #endif
     if (!screen_svg(bytes)) return reply(ReplyStatus::Refused);
     const auto raster = draw_svg(bytes, request.box_width, request.box_height);
