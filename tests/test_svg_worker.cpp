@@ -239,7 +239,13 @@ std::vector<Hostile> hostile_documents() {
                                  "</g><g id=\"b\">" + repeat("<use xlink:href=\"#a\"/>", 100) +
                                  "</g><g id=\"c\">" + repeat("<use xlink:href=\"#b\"/>", 100) +
                                  "</g></defs>" + repeat("<use xlink:href=\"#c\"/>", 100)),
-                   false});
+                   true});
+    out.push_back({"uses pointing forward",
+                   svg(size, repeat("<use href=\"#c\"/>", 100) + "<defs><g id=\"c\">" +
+                                 repeat("<use href=\"#b\"/>", 100) + "</g><g id=\"b\">" +
+                                 repeat("<use href=\"#a\"/>", 100) + "</g><g id=\"a\">" +
+                                 repeat("<rect width=\"900\" height=\"900\"/>", 100) + "</g></defs>"),
+                   true});
     out.push_back({"embedded image declaring ten gigapixels", data_image(png_bomb(100000, 100000)), true});
     out.push_back({"embedded image declaring 225 megapixels", data_image(png_bomb(15000, 15000)), true});
     out.push_back({"embedded SVG holding a bomb",
@@ -290,6 +296,10 @@ TEST(SvgScreening, OrdinaryDrawingsPass) {
         data_image(small_png),
         svg("width=\"10\" height=\"10\"", "<text>data: 5, font-size: huge</text>"),
         svg("width=\"10\" height=\"10\"", repeat("<rect width=\"1\" height=\"1\"/>", 5000)),
+        // An icon sheet: each symbol used a few times.
+        svg("width=\"10\" height=\"10\"", "<defs><g id=\"i\">" + repeat("<path d=\"M0 0h1\"/>", 50) +
+                                              "</g></defs>" +
+                                              repeat("<use href=\"#i\"/><use xlink:href=\"#i\"/>", 200)),
     };
     for (const auto& d : docs) EXPECT_TRUE(svg_worker::screen_svg(as_bytes(d))) << d.substr(0, 200);
 }

@@ -233,6 +233,121 @@ Result check_font_sizes(std::string_view text) {
 }
 
 // ---------------------------------------------------------------------------
+// Elements as librsvg draws them: a <use> stands for the whole subtree it
+// points at, so a few hundred elements can ask for a million shapes.
+
+struct Tag {
+    std::string_view name;
+    std::string_view attrs;
+    bool end = false;           // </name>
+    bool self_closing = false;  // <name/>
+};
+
+// The next start or end tag at or after *i; comments, CDATA, declarations and
+// processing instructions are skipped. False at the end of the text.
+bool next_tag(std::string_view text, std::size_t* i, Tag* tag) {
+    for (;;) {
+        const std::size_t lt = text.find('<', *i);
+        if (lt == std::string_view::npos || lt + 1 >= text.size()) return false;
+        std::size_t j = lt + 1;
+        if (text.substr(j, 3) == "!--" || text.substr(j, 8) == "![CDATA[") {
+            const std::string_view close = text[j + 1] == '-' ? "-->" : "]]>";
+            const std::size_t end = text.find(close, j);
+            if (end == std::string_view::npos) return false;
+            *i = end + close.size();
+            continue;
+        }
+        tag->end = text[j] == '/';
+        if (tag->end) ++j;
+        if (!is_name_start(text[j])) {
+            *i = j;
+            continue;
+        }
+        tag->name = read_name(text, &j);
+        std::size_t end = j;
+        char quote = 0;
+        while (end < text.size() && (quote || text[end] != '>')) {
+            if (quote && text[end] == quote) {
+                quote = 0;
+            } else if (!quote && (text[end] == '"' || text[end] == '\'')) {
+                quote = text[end];
+            }
+            ++end;
+        }
+        if (end >= text.size()) return false;
+        tag->self_closing = end > j && text[end - 1] == '/';
+        tag->attrs = text.substr(j, end - j - (tag->self_closing ? 1 : 0));
+        *i = end + 1;
+        return true;
+    }
+}
+
+bool is_use(std::string_view name) {
+    return name == "use" || name.ends_with(":use");
+}
+
+// Nothing when uses point forward through more levels than are followed here.
+std::optional<std::uint64_t> drawn_elements(std::string_view text) {
+    std::map<std::string, std::uint64_t, std::less<>> subtree;  // elements under each id, uses expanded
+    // Each pass resolves one more level of uses that point further down the
+    // document; a cycle grows without end and passes the limit.
+    for (int pass = 0; pass < 16; ++pass) {
+        struct Open {
+            std::string_view id;
+            std::uint64_t count;
+        };
+        std::vector<Open> open;
+        std::uint64_t total = 0;
+        bool changed = false;
+        const auto finish = [&](std::string_view id, std::uint64_t count) {
+            if (!id.empty()) {
+                auto [it, added] = subtree.try_emplace(std::string(id), count);
+                if (added || it->second != count) changed = true;
+                it->second = count;
+            }
+            if (open.empty()) {
+                total = sat_add(total, count);
+            } else {
+                open.back().count = sat_add(open.back().count, count);
+            }
+        };
+        std::size_t i = 0;
+        Tag tag;
+        while (next_tag(text, &i, &tag) && total <= kMaxElements) {
+            if (tag.end) {
+                if (open.empty()) continue;
+                const Open done = open.back();
+                open.pop_back();
+                finish(done.id, done.count);
+                continue;
+            }
+            const std::string_view id = attribute(tag.attrs, "id").value_or(std::string_view());
+            std::uint64_t count = 1;
+            if (is_use(tag.name)) {
+                auto href = attribute(tag.attrs, "href");
+                if (!href) href = attribute(tag.attrs, "xlink:href");
+                if (href && href->starts_with('#')) {
+                    const auto target = subtree.find(href->substr(1));
+                    if (target != subtree.end()) count = sat_add(count, target->second);
+                }
+            }
+            if (tag.self_closing) {
+                finish(id, count);
+            } else {
+                open.push_back({id, count});
+            }
+        }
+        while (!open.empty()) {
+            const Open done = open.back();
+            open.pop_back();
+            finish(done.id, done.count);
+        }
+        if (!changed || total > kMaxElements) return total;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
 // data: URLs, which librsvg hands to the system image loader or draws as SVG.
 
 std::vector<std::uint8_t> from_base64(std::string_view s) {
@@ -403,7 +518,9 @@ Result screen_text(std::string_view text, int depth) {
     if (auto declared = entities.declare(text); !declared) return declared;
     const auto expanded = entities.references(text.substr(entities.body_start()));
     if (!expanded) return std::unexpected(expanded.error());
-    if (sat_add(element_starts(text), expanded->elements) > kMaxElements) return Refusal("too many elements");
+    if (sat_add(element_starts(text), expanded->elements) > kMaxElements ||
+        drawn_elements(text) > kMaxElements)
+        return Refusal("too many elements");
     if (auto r = check_bounded_attribute(text, "feConvolveMatrix", "order", kMaxConvolveOrder,
                                          "convolution order");
         !r)
