@@ -1,11 +1,13 @@
 // SVG drawing in worker processes: failures of every kind give nothing and
 // leave a working worker; hostile documents neither crash nor stall the caller.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +162,20 @@ TEST(SvgWorker, MissingOrForeignWorkerDrawsNothing) {
         EXPECT_FALSE(pool.draw(as_bytes(kRedSquare), 16, 16)) << exe;
         EXPECT_TRUE(no_zombies()) << exe;
     }
+}
+
+TEST(SvgWorker, SocketsStayOutOfOtherChildren) {
+    ASSERT_TRUE(is_red_square(render_svg_to_rgba(as_bytes(kRedSquare), 16, 16), 16));
+    int sockets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (ec || !target.starts_with("socket:")) continue;
+        ++sockets;
+        const int fd = std::stoi(entry.path().filename().string());
+        EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC) << fd;
+    }
+    EXPECT_GE(sockets, 1);
 }
 
 TEST(SvgWorker, ThreadsDrawAtOnce) {
