@@ -1,7 +1,7 @@
 // SVG drawing in worker processes: failures of every kind give nothing and
 // leave a working worker; hostile documents neither crash nor stall the caller.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "photo/svg_worker_client.h"
+#include "photo_fixtures.h"
 #include "svg_screening.h"
 #include "vantrelo/photo.h"
 
 using namespace vantrelo;
 using Clock = std::chrono::steady_clock;
+namespace fx = vantrelo::fixtures;
 
 namespace {
 
@@ -42,20 +44,6 @@ std::string repeat(const std::string& s, std::size_t n) {
     std::string out;
     out.reserve(s.size() * n);
     for (std::size_t i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-std::string base64(const std::vector<std::uint8_t>& b) {
-    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < b.size(); i += 3) {
-        const std::uint32_t v =
-            (b[i] << 16) | ((i + 1 < b.size() ? b[i + 1] : 0) << 8) | (i + 2 < b.size() ? b[i + 2] : 0);
-        out += k[(v >> 18) & 63];
-        out += k[(v >> 12) & 63];
-        out += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
-        out += i + 2 < b.size() ? k[v & 63] : '=';
-    }
     return out;
 }
 
@@ -93,7 +81,7 @@ std::vector<std::uint8_t> png_bomb(std::uint32_t w, std::uint32_t h) {
 std::string data_image(const std::vector<std::uint8_t>& png) {
     return svg(
         "width=\"100\" height=\"100\"",
-        "<image width=\"100\" height=\"100\" xlink:href=\"data:image/png;base64," + base64(png) + "\"/>");
+        "<image width=\"100\" height=\"100\" xlink:href=\"data:image/png;base64," + fx::base64(png) + "\"/>");
 }
 
 // No child of this process has ended without being reaped.
@@ -271,7 +259,7 @@ std::vector<Hostile> hostile_documents() {
                                      const std::string inner = svg(
                                          "width=\"10\" height=\"10\"",
                                          "<filter id=\"f\"><feTurbulence numOctaves=\"99999999\"/></filter>");
-                                     return base64(std::vector<std::uint8_t>(inner.begin(), inner.end()));
+                                     return fx::base64(std::vector<std::uint8_t>(inner.begin(), inner.end()));
                                  }() +
                                  "\"/>"),
                    true});
@@ -330,7 +318,7 @@ TEST(SvgScreening, RefusesWhatLibrsvgCannotBeTrustedWith) {
         svg(size, "<text font-size=\"200in\">x</text>"),
         svg(size, "<image href=\"data:image/tiff;base64,SUkqAAgAAAA=\"/>"),
         svg(size, "<image href='data:image/gif;base64," +
-                      base64({'G', 'I', 'F', '8', '9', 'a', 0xff, 0xff, 0xff, 0xff, 0, 0}) + "'/>"),
+                      fx::base64({'G', 'I', 'F', '8', '9', 'a', 0xff, 0xff, 0xff, 0xff, 0, 0}) + "'/>"),
     };
     for (const auto& d : docs) EXPECT_FALSE(svg_worker::screen_svg(as_bytes(d))) << d.substr(0, 200);
 }

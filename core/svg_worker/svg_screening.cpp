@@ -127,6 +127,21 @@ class Entities {
 // ---------------------------------------------------------------------------
 // Attributes of the filter primitives that librsvg has no bound for.
 
+// Where the tag whose attributes start at `from` closes: the first '>' outside
+// quotes, or the end of the text.
+std::size_t tag_end(std::string_view text, std::size_t from) {
+    char quote = 0;
+    std::size_t end = from;
+    for (; end < text.size() && (quote || text[end] != '>'); ++end) {
+        if (quote && text[end] == quote) {
+            quote = 0;
+        } else if (!quote && (text[end] == '"' || text[end] == '\'')) {
+            quote = text[end];
+        }
+    }
+    return end;
+}
+
 // The attributes of every start tag named `name` (with or without a prefix).
 std::vector<std::string_view> tags_named(std::string_view text, std::string_view name) {
     std::vector<std::string_view> out;
@@ -135,16 +150,7 @@ std::vector<std::string_view> tags_named(std::string_view text, std::string_view
         if (at == 0 || after >= text.size()) continue;
         if (text[at - 1] != '<' && text[at - 1] != ':') continue;
         if (!is_space(text[after]) && text[after] != '/' && text[after] != '>') continue;
-        std::size_t end = after;
-        char quote = 0;
-        while (end < text.size() && (quote || text[end] != '>')) {
-            if (quote && text[end] == quote) {
-                quote = 0;
-            } else if (!quote && (text[end] == '"' || text[end] == '\'')) {
-                quote = text[end];
-            }
-            ++end;
-        }
+        const std::size_t end = tag_end(text, after);
         out.push_back(text.substr(after, end - after));
     }
     return out;
@@ -264,16 +270,7 @@ bool next_tag(std::string_view text, std::size_t* i, Tag* tag) {
             continue;
         }
         tag->name = read_name(text, &j);
-        std::size_t end = j;
-        char quote = 0;
-        while (end < text.size() && (quote || text[end] != '>')) {
-            if (quote && text[end] == quote) {
-                quote = 0;
-            } else if (!quote && (text[end] == '"' || text[end] == '\'')) {
-                quote = text[end];
-            }
-            ++end;
-        }
+        const std::size_t end = tag_end(text, j);
         if (end >= text.size()) return false;
         tag->self_closing = end > j && text[end - 1] == '/';
         tag->attrs = text.substr(j, end - j - (tag->self_closing ? 1 : 0));

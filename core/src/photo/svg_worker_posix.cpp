@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include "photo/svg_worker_client.h"
 #include "svg_worker_protocol.h"
@@ -46,39 +47,34 @@ bool wait_for(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-// The socket is non-blocking; MSG_NOSIGNAL keeps a dead worker from raising SIGPIPE.
-bool send_all(int fd, const std::uint8_t* p, std::size_t size, Clock::time_point deadline) {
+// Moves all `size` bytes one way before the deadline. The socket is
+// non-blocking; MSG_NOSIGNAL keeps a dead worker from raising SIGPIPE.
+template <typename Byte>
+bool transfer_all(int fd, Byte* p, std::size_t size, Clock::time_point deadline) {
+    constexpr bool sending = std::is_const_v<Byte>;
     while (size > 0) {
-        const ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
+        const ssize_t n =
+            sending ? send(fd, p, size, MSG_NOSIGNAL) : recv(fd, const_cast<std::uint8_t*>(p), size, 0);
         if (n > 0) {
             p += n;
             size -= std::size_t(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!wait_for(fd, POLLOUT, deadline)) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool receive_all(int fd, std::uint8_t* p, std::size_t size, Clock::time_point deadline) {
-    while (size > 0) {
-        const ssize_t n = recv(fd, p, size, 0);
-        if (n > 0) {
-            p += n;
-            size -= std::size_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!wait_for(fd, POLLIN, deadline)) return false;
+            if (!wait_for(fd, sending ? POLLOUT : POLLIN, deadline)) return false;
         } else {
             return false;  // closed: the worker crashed or gave up
         }
     }
     return true;
+}
+
+bool send_all(int fd, const std::uint8_t* p, std::size_t size, Clock::time_point deadline) {
+    return transfer_all(fd, p, size, deadline);
+}
+
+bool receive_all(int fd, std::uint8_t* p, std::size_t size, Clock::time_point deadline) {
+    return transfer_all(fd, p, size, deadline);
 }
 
 class PosixSvgWorker final : public SvgWorkerProcess {
