@@ -322,3 +322,21 @@ TEST(SvgScreening, RefusesWhatLibrsvgCannotBeTrustedWith) {
     };
     for (const auto& d : docs) EXPECT_FALSE(svg_worker::screen_svg(as_bytes(d))) << d.substr(0, 200);
 }
+
+// Every cut of a document that uses each construct the screening reads.
+TEST(SvgScreening, TruncatedDocumentsAreReadSafely) {
+    const std::string doc =
+        "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY w \"20\"><!ENTITY x SYSTEM \"x.xml\">]><!-- c -->" +
+        svg("width=\"&w;\" height=\"20\"",
+            "<defs><g id=\"a\"><rect width=\"1\" height=\"1\"/></g></defs><use xlink:href=\"#a\"/>"
+            "<![CDATA[ x ]]><filter id=\"f\"><feConvolveMatrix order=\"3\"/><feTurbulence numOctaves=\"2\"/>"
+            "</filter><text style=\"font-size: 12px\" font-size='10'>t</text>"
+            "<image href=\"data:image/png;base64," +
+                fx::base64(png_bomb(2, 2)) + "\"/><image href='data:image/svg+xml,%3Csvg%3E'/>");
+    for (std::size_t n = 0; n <= doc.size(); ++n) {
+        // A buffer of its own, so that a read past the cut is caught by the sanitizer.
+        const std::vector<std::uint8_t> cut(doc.begin(), doc.begin() + std::ptrdiff_t(n));
+        (void)svg_worker::screen_svg(cut);
+    }
+    EXPECT_TRUE(svg_worker::screen_svg(as_bytes(doc)));
+}

@@ -265,6 +265,7 @@ bool next_tag(std::string_view text, std::size_t* i, Tag* tag) {
         }
         tag->end = text[j] == '/';
         if (tag->end) ++j;
+        if (j >= text.size()) return false;
         if (!is_name_start(text[j])) {
             *i = j;
             continue;
