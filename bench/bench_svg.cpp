@@ -1,13 +1,18 @@
 // SVG drawing inside the process (as it was) against drawing through the
 // worker processes (as it is): 55 library thumbnails at 140 x 110 and a page
 // with ten SVG stickers at 300 DPI, the caches emptied before each run; then a
-// worker's first drawing, which pays for its start.
+// worker's first drawing, which pays for its start, and the hostile documents
+// of the tests at a 300 DPI box: the slowest, and the largest resident size
+// any worker reached.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "../tests/hostile_svgs.h"
 #include "photo/photo_cache.h"
 #include "photo/svg_worker_client.h"
 #include "render/drawable_photos.h"
@@ -143,6 +148,30 @@ void BM_WorkerFirstDrawing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorkerFirstDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HostileDocuments(benchmark::State& state) {
+    const auto documents = fixtures::hostile_svg_documents();
+    double slowest = 0;
+    std::string slowest_name;
+    for (auto _ : state) {
+        for (const auto& h : documents) {
+            detail::SvgWorkerSettings settings;
+            settings.executable = detail::find_svg_worker();
+            detail::SvgWorkerPool pool(settings);  // its worker is reaped at the end, for the figure below
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(
+                pool.draw({reinterpret_cast<const std::uint8_t*>(h.text.data()), h.text.size()}, 4000, 4000));
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (s > slowest) slowest = s, slowest_name = h.name;
+        }
+    }
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["slowest_s"] = slowest;
+    state.counters["worker_peak_MB"] = double(children.ru_maxrss) / 1024.0;
+    state.SetLabel(slowest_name);
+}
+BENCHMARK(BM_HostileDocuments)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
