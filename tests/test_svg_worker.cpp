@@ -175,7 +175,7 @@ TEST(SvgScreening, OrdinaryDrawingsPass) {
         svg("width=\"100\" height=\"100\"",
             "<filter id=\"f\"><feConvolveMatrix order=\"3 3\" kernelMatrix=\"0 1 0 1 -4 1 0 1 0\"/>"
             "<feTurbulence baseFrequency=\"0.05\" numOctaves=\"4\"/></filter>"
-            "<text font-size=\"24\" style=\"font-size: 2em\">Hi</text>"),
+            "<text font-size=\"24\" style=\"font-size: 2em\">Hi</text><text font-size=\"5000\">Big</text>"),
         data_image(small_png),
         svg("width=\"10\" height=\"10\"", "<text>data: 5, font-size: huge</text>"),
         svg("width=\"10\" height=\"10\"", repeat("<rect width=\"1\" height=\"1\"/>", 5000)),
@@ -194,7 +194,7 @@ TEST(SvgScreening, RefusesWhatLibrsvgCannotBeTrustedWith) {
         "<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>" + svg(size, "<text>&a;</text>"),
         svg(size, "<filter id=\"f\"><feConvolveMatrix order=\"3 17\"/></filter>"),
         svg(size, "<svg:feTurbulence numOctaves=\"17\"/>"),
-        svg(size, "<text font-size=\"200in\">x</text>"),
+        svg(size, "<text font-size=\"2000in\">x</text>"),
         svg(size, "<image href=\"data:image/tiff;base64,SUkqAAgAAAA=\"/>"),
         svg(size, "<image href='data:image/gif;base64," +
                       fx::base64({'G', 'I', 'F', '8', '9', 'a', 0xff, 0xff, 0xff, 0xff, 0, 0}) + "'/>"),

@@ -14,10 +14,10 @@
 namespace vantrelo::svg_worker {
 
 inline constexpr std::uint64_t kMaxEntityExpansion = std::uint64_t(4) << 20;  // bytes of replacement text
-inline constexpr std::uint64_t kMaxElements = 100'000;
+inline constexpr std::uint64_t kMaxElements = 300'000;
 inline constexpr std::uint32_t kMaxConvolveOrder = 16;
 inline constexpr std::uint32_t kMaxTurbulenceOctaves = 16;
-inline constexpr double kMaxFontSizePx = 10'000.0;
+inline constexpr double kMaxFontSizePx = 100'000.0;
 inline constexpr std::uint64_t kMaxEmbeddedImagePixels = 120'000'000;
 inline constexpr int kMaxEmbeddedSvgDepth = 3;
 
