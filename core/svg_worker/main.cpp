@@ -84,20 +84,20 @@ void limit_self() {
 }
 
 #if defined(VANTRELO_SVG_WORKER_FAULTS)
-// Only in the test build of the worker: requests that make it misbehave.
-// True when the request was answered here.
+// Only in the test build of the worker: requests that make it misbehave,
+// named anywhere in them (so an SVG can carry one). True when answered here.
 bool act_on_fault(std::string_view request) {
-    if (request == "fault:crash") std::abort();
-    if (request == "fault:exit") _exit(0);
-    if (request == "fault:hang") {
+    if (request.find("fault:crash") != std::string_view::npos) std::abort();
+    if (request.find("fault:exit") != std::string_view::npos) _exit(0);
+    if (request.find("fault:hang") != std::string_view::npos) {
         for (;;) pause();
     }
-    if (request == "fault:oversized") {
+    if (request.find("fault:oversized") != std::string_view::npos) {
         const ReplyHeader reply{kReplyMagic, ReplyStatus::Drawn, 100000, 100000};
         write_all(&reply, sizeof reply);
         for (;;) pause();
     }
-    if (request == "fault:allocate") {
+    if (request.find("fault:allocate") != std::string_view::npos) {
         // Far past the address-space limit: must fail, not succeed.
         void* big = std::malloc(std::size_t(4) << 30);
         const ReplyHeader reply{kReplyMagic, big ? ReplyStatus::Drawn : ReplyStatus::Nothing, 1, 1};
