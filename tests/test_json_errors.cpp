@@ -340,14 +340,15 @@ std::string lists_past_bound() {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, ReadErrors,
-    ::testing::Values(
-        ErrorCase{"freeform_points", Context::Element,
-                  kEl + R"("kind":"panel",)" + kFrame + R"(,"freeformPoints":[)" + points(10000) + ",[@0,0]]}",
-                  "too many freeform points: an element holds more than 10000"},
-        ErrorCase{"balloon_tails", Context::Element,
-                  kEl + R"("kind":"balloon",)" + kFrame + R"(,"balloonTails":[)" + tails(1000) + ",{@}]}",
-                  "too many balloon tails: an element holds more than 1000"},
-        ErrorCase{"all_lists", Context::Page, lists_past_bound(),
-                  "too many list entries: the document holds more than 2000000"}));
+    ::testing::Values(ErrorCase{"freeform_points", Context::Element,
+                                kEl + R"("kind":"panel",)" + kFrame + R"(,"freeformPoints":[)" +
+                                    points(10000) + ",[@0,0]]}",
+                                "too many freeform points: an element holds more than 10000"},
+                      ErrorCase{"balloon_tails", Context::Element,
+                                kEl + R"("kind":"balloon",)" + kFrame + R"(,"balloonTails":[)" + tails(1000) +
+                                    ",{@}]}",
+                                "too many balloon tails: an element holds more than 1000"},
+                      ErrorCase{"all_lists", Context::Page, lists_past_bound(),
+                                "too many list entries: the document holds more than 2000000"}));
 
 }  // namespace

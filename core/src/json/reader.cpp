@@ -107,7 +107,8 @@ bool Reader::enter() {
 
 bool Reader::count_list_entry() {
     if (++list_entries_ > kMaxListEntries)
-        return fail_peek(fmt::format("too many list entries: the document holds more than {}", kMaxListEntries));
+        return fail_peek(
+            fmt::format("too many list entries: the document holds more than {}", kMaxListEntries));
     return true;
 }
 
