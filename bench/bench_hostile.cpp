@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "hostile_documents.h"
 #include "vantrelo/core.h"
 
 namespace {
@@ -28,18 +29,6 @@ ComicPage page_of(std::vector<ComicElement> elements) {
     ComicPage page = new_page(1);
     page.elements = std::move(elements);
     return page;
-}
-
-// A freeform outline zigzagging across its frame, closed by a diagonal that
-// crosses every stroke.
-ComicElement zigzag_panel(std::size_t points) {
-    ComicElement e = new_element(ElementKind::Panel, 306, 396);
-    e.frame = {{36, 36}, {540, 720}};
-    std::vector<CanvasPoint> corners;
-    for (std::size_t i = 0; i < points; ++i)
-        corners.push_back({double(i) / double(points), i % 2 ? 0.0 : 1.0});
-    e.freeformPoints = std::move(corners);
-    return e;
 }
 
 void render(const ComicPage& page, unsigned dpi) {
@@ -93,9 +82,9 @@ SharedBytes flat_photo(std::uint32_t w, std::uint32_t h) {
     return SharedBytes(std::move(b));
 }
 
-// One large photo in 30 panels of a page.
+// One 120-megapixel photo (the most a photo may have) in 30 panels of a page.
 void shared_photo_page(bool own_settings) {
-    const SharedBytes photo = flat_photo(8000, 6000);
+    const SharedBytes photo = flat_photo(12000, 10000);
     std::vector<ComicElement> panels;
     for (int i = 0; i < 30; ++i) {
         ComicElement e = new_element(ElementKind::Panel, 60 + 90 * (i % 6), 80 + 130 * (i / 6));
@@ -133,7 +122,9 @@ void measure(const Case& c) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An argument runs only the cases whose name holds it.
+    const std::string only = argc > 1 ? argv[1] : "";
     const std::vector<Case> cases = {
         {"open: 2,000,000 list entries (tails)",
          [] {
@@ -151,8 +142,10 @@ int main() {
              const std::string text = elements_at_bound();
              if (!parse_project_json(text)) std::printf("  (refused)\n");
          }},
-        {"render 300 DPI: 10,000-point zigzag panel", [] { render(page_of({zigzag_panel(10'000)}), 300); }},
-        {"render 300 DPI: 20,000-point zigzag panel", [] { render(page_of({zigzag_panel(20'000)}), 300); }},
+        {"render 300 DPI: 10,000-point zigzag panel",
+         [] { render(page_of({hostile::zigzag_panel(10'000)}), 300); }},
+        {"render 300 DPI: 20,000-point zigzag panel",
+         [] { render(page_of({hostile::zigzag_panel(20'000)}), 300); }},
         {"render 300 DPI: 2000 patterned panels",
          [] {
              std::vector<ComicElement> panels;
@@ -164,7 +157,7 @@ int main() {
              }
              render(page_of(std::move(panels)), 300);
          }},
-        {"render 150 DPI: 48 MP photo in 30 panels", [] { shared_photo_page(false); }},
+        {"render 150 DPI: 120 MP photo in 30 panels", [] { shared_photo_page(false); }},
         {"  the same, each panel its own exposure", [] { shared_photo_page(true); }},
         {"export PDF 300 DPI: 3 pages of 2600 pt + photo",
          [] {
@@ -186,5 +179,6 @@ int main() {
          }},
     };
     std::printf("%-44s %11s %12s\n", "case", "wall", "peak RSS");
-    for (const Case& c : cases) measure(c);
+    for (const Case& c : cases)
+        if (std::string(c.name).find(only) != std::string::npos) measure(c);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export/page_source.h"
+#include "hostile_documents.h"
 #include "json/reader.h"
 #include "photo/photo_cache.h"
 #include "photo_fixtures.h"
@@ -42,19 +43,6 @@ ComicProject project_of(std::vector<ComicElement> elements) {
     return project;
 }
 
-// A panel whose freeform outline zigzags from bottom to top across its frame
-// and closes with a diagonal crossing every stroke: the worst case for the
-// rasteriser.
-ComicElement zigzag_panel(std::size_t points) {
-    ComicElement e = new_element(ElementKind::Panel, 306, 396);
-    e.frame = {{36, 36}, {540, 720}};
-    std::vector<CanvasPoint> corners;
-    for (std::size_t i = 0; i < points; ++i)
-        corners.push_back({double(i) / double(points), i % 2 ? 0.0 : 1.0});
-    e.freeformPoints = std::move(corners);
-    return e;
-}
-
 ComicElement balloon_with_tails(std::size_t tails) {
     ComicElement e = new_element(ElementKind::Balloon, 306, 396);
     e.balloonTails = std::vector<ComicBalloonTail>(tails);
@@ -77,10 +65,10 @@ void PrintTo(const HostileCase& c, std::ostream* os) {
 
 std::vector<HostileCase> hostile_cases() {
     std::vector<HostileCase> cases;
-    cases.push_back({"points_at_bound", project_of({zigzag_panel(json::kMaxFreeformPoints)})});
+    cases.push_back({"points_at_bound", project_of({hostile::zigzag_panel(json::kMaxFreeformPoints)})});
     cases.push_back(
-        {"points_past_bound", project_of({zigzag_panel(json::kMaxFreeformPoints)}), "\"freeformPoints\": [",
-         R"({"x": 0, "y": 0},)",
+        {"points_past_bound", project_of({hostile::zigzag_panel(json::kMaxFreeformPoints)}),
+         "\"freeformPoints\": [", R"({"x": 0, "y": 0},)",
          "Invalid document JSON: too many freeform points: an element holds more than 10000 at line "});
     cases.push_back({"tails_at_bound", project_of({balloon_with_tails(json::kMaxBalloonTails)})});
     cases.push_back(
@@ -138,9 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileDocuments, ::testing::ValuesIn(hostile_ca
 TEST(HostileDocumentSave, RefusesWhatCouldNotOpenAgainAndLeavesTheFile) {
     const fs::path dir = test_support::fresh_test_folder("hostile");
     const fs::path path = dir / "p.vantrelo";
-    ASSERT_TRUE(save_project_file(project_of({zigzag_panel(8)}), path));
+    ASSERT_TRUE(save_project_file(project_of({hostile::zigzag_panel(8)}), path));
     const auto before = fs::file_size(path);
-    const auto saved = save_project_file(project_of({zigzag_panel(json::kMaxFreeformPoints + 1)}), path);
+    const auto saved =
+        save_project_file(project_of({hostile::zigzag_panel(json::kMaxFreeformPoints + 1)}), path);
     ASSERT_FALSE(saved.has_value());
     EXPECT_NE(saved.error().find("field `freeformPoints` holds 10001 entries, more than the 10000"),
               std::string::npos)

@@ -126,6 +126,11 @@ std::shared_ptr<const PremultipliedPhoto> drawable_element_photo(const ComicElem
     if (held && held->has_drawable && held->box_width == box_width && held->box_height == box_height &&
         held->process == process && held->adjustments == adjustments)
         return held->drawable;
+    // Another setting: the result held for the last one goes before a new one is made.
+    if (held) {
+        held->has_drawable = false;
+        held->drawable.reset();
+    }
 
     Cache& c = cache();
     {
