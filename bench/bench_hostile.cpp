@@ -82,6 +82,18 @@ SharedBytes flat_photo(std::uint32_t w, std::uint32_t h) {
     return SharedBytes(std::move(b));
 }
 
+// 2000 panels of `side` points, the four patterns in turn, spread over the page.
+void patterned_page(double side) {
+    std::vector<ComicElement> panels;
+    for (int i = 0; i < 2000; ++i) {
+        ComicElement e = new_element(ElementKind::Panel, 0, 0);
+        e.frame = {{((612.0 - side) * (i % 17)) / 16.0, ((792.0 - side) * (i % 13)) / 12.0}, {side, side}};
+        e.fillPattern = FillPattern(1 + i % 4);
+        panels.push_back(std::move(e));
+    }
+    render(page_of(std::move(panels)), 300);
+}
+
 // One 120-megapixel photo (the most a photo may have) in 30 panels of a page.
 void shared_photo_page(bool own_settings) {
     const SharedBytes photo = flat_photo(12000, 10000);
@@ -146,16 +158,23 @@ int main(int argc, char** argv) {
          [] { render(page_of({hostile::zigzag_panel(10'000)}), 300); }},
         {"render 300 DPI: 20,000-point zigzag panel",
          [] { render(page_of({hostile::zigzag_panel(20'000)}), 300); }},
-        {"render 300 DPI: 2000 patterned panels",
+        {"render 300 DPI: 2000 patterned panels", [] { patterned_page(200); }},
+        {"render 300 DPI: 2000 full-page patterned panels", [] { patterned_page(612); }},
+        {"render 300 DPI: 10,000 random points, all parts",
          [] {
-             std::vector<ComicElement> panels;
-             for (int i = 0; i < 2000; ++i) {
-                 ComicElement e = new_element(ElementKind::Panel, 0, 0);
-                 e.frame = {{(412.0 * (i % 17)) / 16.0, (592.0 * (i % 13)) / 12.0}, {200, 200}};
-                 e.fillPattern = FillPattern(1 + i % 4);
-                 panels.push_back(std::move(e));
+             ComicElement e = hostile::zigzag_panel(10'000);
+             std::uint32_t state = 1;
+             for (CanvasPoint& p : *e.freeformPoints) {
+                 state = state * 1664525u + 1013904223u;
+                 p.x = (state >> 8) / 16777216.0;
+                 state = state * 1664525u + 1013904223u;
+                 p.y = (state >> 8) / 16777216.0;
              }
-             render(page_of(std::move(panels)), 300);
+             e.artwork = default_artwork();
+             e.artwork->shadow = true;
+             e.fillPattern = FillPattern::Crosshatch;
+             e.imageBytes = flat_photo(64, 64);
+             render(page_of({e}), 300);
          }},
         {"render 150 DPI: 120 MP photo in 30 panels", [] { shared_photo_page(false); }},
         {"  the same, each panel its own exposure", [] { shared_photo_page(true); }},

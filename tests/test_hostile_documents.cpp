@@ -201,17 +201,21 @@ void stroke_directly(Pixmap& pixmap, const Path& path, float width, std::span<co
 }
 
 TEST(LongOutlines, StrokedInPiecesLikeOneStroke) {
-    // A wavy ring of 5000 corners, solid and dashed.
+    // Two wavy rings of 5000 corners each, solid and dashed: the dashes start
+    // afresh with each ring and run on from piece to piece.
     Path ring;
-    for (int i = 0; i < 5000; ++i) {
-        const double a = 2 * M_PI * i / 5000;
-        const double r = 200 + 20 * std::sin(a * 37);
-        if (i == 0)
-            ring.move_to(float(256 + r * std::cos(a)), float(256 + r * std::sin(a)));
-        else
-            ring.line_to(float(256 + r * std::cos(a)), float(256 + r * std::sin(a)));
+    for (const double base : {200.0, 120.0}) {
+        for (int i = 0; i < 5000; ++i) {
+            const double a = 2 * M_PI * i / 5000;
+            const double r = base + 20 * std::sin(a * 37);
+            const float x = float(256 + r * std::cos(a)), y = float(256 + r * std::sin(a));
+            if (i == 0)
+                ring.move_to(x, y);
+            else
+                ring.line_to(x, y);
+        }
+        ring.close();
     }
-    ring.close();
     for (StrokeStyle style : {StrokeStyle::Clean, StrokeStyle::Dashed}) {
         auto pieces = Pixmap::create(512, 512);
         auto whole = Pixmap::create(512, 512);
@@ -227,9 +231,10 @@ TEST(LongOutlines, StrokedInPiecesLikeOneStroke) {
                 inked += whole->pixel(x, y).a > 0;
             }
         EXPECT_GT(inked, 5000);
-        // Only where pieces meet can the edges differ, by a little; a dash out of
-        // step would differ over half the ring.
-        EXPECT_LE(differing, inked / 50) << int(style);
+        // Pieces meet in the union of their coverage, and dash ends may move
+        // by a fraction of a pixel (lengths summed here, not by cairo); a dash
+        // out of step would differ over half a ring.
+        EXPECT_LE(differing, inked / 20) << int(style);
         EXPECT_LE(worst, 128) << int(style);
     }
 }

@@ -116,7 +116,7 @@ std::vector<Contour> contours_of(const Path& path) {
 // Strokes a path whose contours are too long for one cairo call: pieces of
 // kStrokePieceSegments segments, each overlapping the next by one segment so
 // that every join is drawn, go into one coverage mask (their union), through
-// which the colour is painted once. Dashes continue from piece to piece.
+// which the colour is painted once. Dashes run on from piece to piece.
 void stroke_in_pieces(const Context& ctx, const Path& path, RgbaColor colour, std::uint8_t alpha,
                       const Affine& t, const StrokeOptions& pen, float reach) {
     const auto b = path.transformed(t).bounds();
@@ -144,14 +144,14 @@ void stroke_in_pieces(const Context& ctx, const Path& path, RgbaColor colour, st
         cairo_set_miter_limit(m, std::isfinite(pen.miter_limit) ? pen.miter_limit : 4.0);
         const bool dashed = usable_dashes(pen.dashes);
         const std::vector<double> dashes(pen.dashes.begin(), pen.dashes.end());
-        double travelled = 0;
         for (const Contour& contour : contours_of(path)) {
             const std::vector<Segment>& segs = contour.segments;
-            // A closed contour's last piece runs on into its first segment for the join there.
-            const std::size_t count = segs.size() + (contour.closed && !segs.empty() ? 1 : 0);
             if (segs.empty()) continue;
+            // A closed contour's last piece runs on into its first segment for the join there.
+            const std::size_t count = segs.size() + (contour.closed ? 1 : 0);
             std::size_t first = 0;
-            double start_length = travelled;
+            // cairo starts the dashes afresh with every contour.
+            double start_length = 0;
             while (first + 1 < count || first == 0) {
                 const std::size_t last = std::min(first + kStrokePieceSegments, count);
                 cairo_new_path(m);
@@ -165,14 +165,10 @@ void stroke_in_pieces(const Context& ctx, const Path& path, RgbaColor colour, st
                 }
                 if (dashed) cairo_set_dash(m, dashes.data(), int(dashes.size()), start_length);
                 cairo_stroke(m);
-                if (last >= count) {
-                    travelled = length;
-                    break;
-                }
+                if (last >= count) break;
                 first = last - 1;
                 start_length = next_start;
             }
-            if (contour.closed) travelled -= segment_length(segs.front());
         }
     }
     cairo_destroy(m);
