@@ -239,6 +239,49 @@ TEST(LongOutlines, StrokedInPiecesLikeOneStroke) {
     }
 }
 
+TEST(LongOutlines, PatternsInsideThemLikeThroughAClip) {
+    // A wavy disc of 5000 corners holding halftone dots.
+    Path outline;
+    for (int i = 0; i < 5000; ++i) {
+        const double a = 2 * M_PI * i / 5000;
+        const double r = 200 + 20 * std::sin(a * 37);
+        const float x = float(256 + r * std::cos(a)), y = float(256 + r * std::sin(a));
+        if (i == 0)
+            outline.move_to(x, y);
+        else
+            outline.line_to(x, y);
+    }
+    outline.close();
+    const render_detail::ElementBox box{36, 36, 440, 440, 256, 256, 1};
+    auto masked = Pixmap::create(512, 512);
+    std::int64_t units = render_detail::kPagePatternUnits;
+    render_detail::draw_fill_pattern(*masked, outline, FillPattern::Halftone, {0, 0, 0, 255}, box, Affine{},
+                                     units);
+
+    auto clipped = Pixmap::create(512, 512);
+    std::int64_t more = render_detail::kPagePatternUnits;
+    const auto dots =
+        render_detail::fill_pattern_path(FillPattern::Halftone, box, {0, 0, 512, 512}, 1.0f, more);
+    cairo_t* cr = cairo_create(clipped->surface());
+    outline.append_to(cr);
+    cairo_clip(cr);
+    dots.path.append_to(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 56 / 255.0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    clipped->mark_dirty();
+
+    long differing = 0, inked = 0;
+    for (std::uint32_t y = 0; y < 512; ++y)
+        for (std::uint32_t x = 0; x < 512; ++x) {
+            differing += std::abs(int(masked->pixel(x, y).a) - int(clipped->pixel(x, y).a)) > 2;
+            inked += clipped->pixel(x, y).a > 0;
+        }
+    EXPECT_GT(inked, 10000);
+    // Coverages multiplied, not shapes intersected: only cut dots' edges differ.
+    EXPECT_LE(differing, inked / 50);
+}
+
 // ---------------------------------------------------------------------------
 // A photo shared by several elements of a page is decoded once.
 

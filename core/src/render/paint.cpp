@@ -290,8 +290,7 @@ void stroke_path(const Context& ctx, const Path& path, RgbaColor colour, std::ui
     // Miter joins may reach miter_limit * width / 2 beyond the path.
     const float reach = pen.width * std::fmax(pen.miter_limit, 1.0f) * max_stretch(t) + 2.0f;
     if (!mark_visible(path, t, reach, ctx.width(), ctx.height())) return;
-    if (longest_contour(path) > kStrokePieceSegments)
-        return stroke_in_pieces(ctx, path, colour, alpha, t, pen, reach);
+    if (is_long_path(path)) return stroke_in_pieces(ctx, path, colour, alpha, t, pen, reach);
     cairo_t* cr = ctx.cr();
     cairo_save(cr);
     if (set_transform(cr, t)) {
@@ -308,6 +307,49 @@ void stroke_path(const Context& ctx, const Path& path, RgbaColor colour, std::ui
         }
         cairo_stroke(cr);
     }
+    cairo_restore(cr);
+}
+
+bool is_long_path(const Path& path) {
+    return longest_contour(path) > kStrokePieceSegments;
+}
+
+void paint_inside_path(const Context& ctx, const Path& outline, const Affine& t, RgbaColor colour,
+                       std::uint8_t alpha, const std::function<void()>& draw_coverage) {
+    if (!ctx.ok() || alpha == 0 || outline.empty() || !outline.is_finite()) return;
+    const auto b = outline.transformed(t).bounds();
+    if (!b) return;
+    const double x0 = std::fmax(std::floor(b->left) - 1.0, 0.0),
+                 y0 = std::fmax(std::floor(b->top) - 1.0, 0.0);
+    const double x1 = std::fmin(std::ceil(b->right) + 1.0, double(ctx.width()));
+    const double y1 = std::fmin(std::ceil(b->bottom) + 1.0, double(ctx.height()));
+    if (x1 <= x0 || y1 <= y0) return;
+    cairo_t* cr = ctx.cr();
+    cairo_save(cr);
+    // A rectangle on whole pixels clips exactly and keeps the masks small.
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    draw_coverage();
+    cairo_pattern_t* marks = cairo_pop_group(cr);
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    cairo_set_source(cr, marks);
+    cairo_paint(cr);
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    fill_path(ctx, outline, {0, 0, 0, 255}, 255, t);
+    cairo_pattern_t* inside = cairo_pop_group(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_IN);
+    cairo_set_source(cr, inside);
+    cairo_paint(cr);
+    cairo_pattern_t* marks_inside = cairo_pop_group(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    set_colour(cr, colour, alpha);
+    cairo_mask(cr, marks_inside);
+    cairo_pattern_destroy(marks_inside);
+    cairo_pattern_destroy(inside);
+    cairo_pattern_destroy(marks);
     cairo_restore(cr);
 }
 

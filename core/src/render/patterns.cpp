@@ -160,19 +160,28 @@ void draw_fill_pattern(Pixmap& pixmap, const Path& outline, FillPattern pattern,
     units_left -= clip_cost;
     const PatternPath marks = fill_pattern_path(pattern, box, *visible, stretch, units_left);
     if (marks.path.empty()) return;
+    auto draw_marks = [&](RgbaColor c, std::uint8_t a) {
+        if (marks.filled) {
+            paint::fill_path(ctx, marks.path, c, a, transform);
+        } else {
+            paint::StrokeOptions pen;
+            pen.width = marks.stroke_width;
+            pen.cap = CAIRO_LINE_CAP_BUTT;
+            pen.join = CAIRO_LINE_JOIN_MITER;
+            pen.miter_limit = 4.0f;
+            paint::stroke_path(ctx, marks.path, c, a, transform, pen);
+        }
+    };
+    if (paint::is_long_path(outline)) {
+        paint::paint_inside_path(ctx, outline, transform, colour, alpha, [&] {
+            draw_marks({0, 0, 0, 255}, 255);
+        });
+        return;
+    }
     cairo_t* cr = ctx.cr();
     cairo_save(cr);
     paint::clip_to_path(cr, outline, transform);
-    if (marks.filled) {
-        paint::fill_path(ctx, marks.path, colour, alpha, transform);
-    } else {
-        paint::StrokeOptions pen;
-        pen.width = marks.stroke_width;
-        pen.cap = CAIRO_LINE_CAP_BUTT;
-        pen.join = CAIRO_LINE_JOIN_MITER;
-        pen.miter_limit = 4.0f;
-        paint::stroke_path(ctx, marks.path, colour, alpha, transform, pen);
-    }
+    draw_marks(colour, alpha);
     cairo_restore(cr);
 }
 
