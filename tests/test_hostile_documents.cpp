@@ -186,6 +186,20 @@ TEST(PatternBudget, MarksStopWhenTheUnitsRunOut) {
 // ---------------------------------------------------------------------------
 // Long outlines are stroked in pieces: the result matches one stroke.
 
+// A closed contour of 5000 corners waving around a circle of radius `base`.
+void add_wavy_ring(Path& path, double base) {
+    for (int i = 0; i < 5000; ++i) {
+        const double a = 2 * M_PI * i / 5000;
+        const double r = base + 20 * std::sin(a * 37);
+        const float x = float(256 + r * std::cos(a)), y = float(256 + r * std::sin(a));
+        if (i == 0)
+            path.move_to(x, y);
+        else
+            path.line_to(x, y);
+    }
+    path.close();
+}
+
 void stroke_directly(Pixmap& pixmap, const Path& path, float width, std::span<const float> dashes) {
     cairo_t* cr = cairo_create(pixmap.surface());
     path.append_to(cr);
@@ -204,18 +218,7 @@ TEST(LongOutlines, StrokedInPiecesLikeOneStroke) {
     // Two wavy rings of 5000 corners each, solid and dashed: the dashes start
     // afresh with each ring and run on from piece to piece.
     Path ring;
-    for (const double base : {200.0, 120.0}) {
-        for (int i = 0; i < 5000; ++i) {
-            const double a = 2 * M_PI * i / 5000;
-            const double r = base + 20 * std::sin(a * 37);
-            const float x = float(256 + r * std::cos(a)), y = float(256 + r * std::sin(a));
-            if (i == 0)
-                ring.move_to(x, y);
-            else
-                ring.line_to(x, y);
-        }
-        ring.close();
-    }
+    for (const double base : {200.0, 120.0}) add_wavy_ring(ring, base);
     for (StrokeStyle style : {StrokeStyle::Clean, StrokeStyle::Dashed}) {
         auto pieces = Pixmap::create(512, 512);
         auto whole = Pixmap::create(512, 512);
@@ -242,16 +245,7 @@ TEST(LongOutlines, StrokedInPiecesLikeOneStroke) {
 TEST(LongOutlines, PatternsInsideThemLikeThroughAClip) {
     // A wavy disc of 5000 corners holding halftone dots.
     Path outline;
-    for (int i = 0; i < 5000; ++i) {
-        const double a = 2 * M_PI * i / 5000;
-        const double r = 200 + 20 * std::sin(a * 37);
-        const float x = float(256 + r * std::cos(a)), y = float(256 + r * std::sin(a));
-        if (i == 0)
-            outline.move_to(x, y);
-        else
-            outline.line_to(x, y);
-    }
-    outline.close();
+    add_wavy_ring(outline, 200);
     const render_detail::ElementBox box{36, 36, 440, 440, 256, 256, 1};
     auto masked = Pixmap::create(512, 512);
     std::int64_t units = render_detail::kPagePatternUnits;
