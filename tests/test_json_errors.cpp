@@ -327,3 +327,44 @@ TEST(ReadErrorsExtra, TrailingAfterDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// Document bounds: the entry that passes a bound is refused before it is
+// built, and the position points at its first byte.
+std::string points(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += i == 0 ? "[0,0]" : ",[0,0]";
+    return s;
+}
+
+std::string tails(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += i == 0 ? "{}" : ",{}";
+    return s;
+}
+
+// One page holding 1998 elements of 1000 empty tails, then one more element:
+// the page, the elements and the tails come to 2,000,000 entries with that
+// element, so its first tail is the entry past the bound.
+std::string lists_past_bound() {
+    const std::string element = kEl + R"("kind":"balloon",)" + kFrame + R"(,"balloonTails":[)";
+    std::string body = page_head();
+    for (int e = 0; e < 1998; ++e) body += element + tails(1000) + "]},";
+    return body + element + "{@}]}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ReadErrors,
+    ::testing::Values(ErrorCase{"freeform_points", Context::Element,
+                                kEl + R"("kind":"panel",)" + kFrame + R"(,"freeformPoints":[)" +
+                                    points(10000) + ",[@0,0]]}",
+                                "too many freeform points: an element holds more than 10000"},
+                      ErrorCase{"balloon_tails", Context::Element,
+                                kEl + R"("kind":"balloon",)" + kFrame + R"(,"balloonTails":[)" + tails(1000) +
+                                    ",{@}]}",
+                                "too many balloon tails: an element holds more than 1000"},
+                      ErrorCase{"all_lists", Context::Page, lists_past_bound(),
+                                "too many list entries: the document holds more than 2000000"}));
+
+}  // namespace

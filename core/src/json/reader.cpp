@@ -105,6 +105,13 @@ bool Reader::enter() {
     return true;
 }
 
+bool Reader::count_list_entry() {
+    if (++list_entries_ > kMaxListEntries)
+        return fail_peek(
+            fmt::format("too many list entries: the document holds more than {}", kMaxListEntries));
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Words, strings, numbers
 
