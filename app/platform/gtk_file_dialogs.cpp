@@ -98,6 +98,20 @@ void attach_to_editor(GtkWidget* dialog, Parent& parent) {
     }
 }
 
+// Where the next dialog starts: the folder of the last file chosen, else the working folder.
+std::filesystem::path& last_folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void start_in_last_folder(GtkWidget* dialog) {
+    std::error_code ec;
+    std::filesystem::path folder = last_folder();
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        folder = std::filesystem::current_path(ec);
+    if (!folder.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.c_str());
+}
+
 // Runs the dialog; the chosen path, or none when cancelled.
 std::optional<std::filesystem::path> run_dialog(GtkWidget* dialog) {
     Parent parent;
@@ -107,6 +121,7 @@ std::optional<std::filesystem::path> run_dialog(GtkWidget* dialog) {
         if (char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
             chosen = std::filesystem::path(name);
             g_free(name);
+            last_folder() = chosen->parent_path();
         }
     }
     gtk_widget_destroy(dialog);
@@ -144,6 +159,7 @@ DialogAnswer gtk_open_file_dialog(const FileFilter& filter) {
         gtk_file_chooser_dialog_new("Open", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                     GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     add_filter(dialog, filter);
+    start_in_last_folder(dialog);
     auto chosen = run_dialog(dialog);
     forget_toolkit_input();
     return chosen;
@@ -158,7 +174,10 @@ DialogAnswer gtk_save_file_dialog(const std::string& default_name, const FileFil
             gtk_file_chooser_dialog_new("Save", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
                                         GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
         gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
-        if (folder) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder->c_str());
+        if (folder)
+            gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder->c_str());
+        else
+            start_in_last_folder(dialog);
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), name.c_str());
         add_filter(dialog, filter);
         auto chosen = run_dialog(dialog);

@@ -33,7 +33,10 @@ def _free_display():
 
 
 class Session:
-    def __init__(self, editor, args=(), screen=DEFAULT_SCREEN, env=None, keep_home=False):
+    def __init__(self, editor, args=(), screen=DEFAULT_SCREEN, env=None, keep_home=False, cwd=None):
+        # The file dialogs start in the working folder: type a bare name there
+        # (a typed path makes GTK's completion list take the keys).
+        self.cwd = cwd
         self.editor = editor
         self.args = list(args)
         self.screen = screen
@@ -43,6 +46,7 @@ class Session:
         self.proc = None
         self.window = None
         self.home = None
+        self.log = None
 
     # --- life cycle -------------------------------------------------------
 
@@ -79,7 +83,7 @@ class Session:
         self.env = env
         self.log = open(os.path.join(self.home, "editor.log"), "wb")
         self.proc = subprocess.Popen([self.editor] + self.args, env=env, stdout=self.log,
-                                     stderr=subprocess.STDOUT)
+                                     stderr=subprocess.STDOUT, cwd=self.cwd or self.home)
         self.window = self.wait_window("Vantrelo")
         self.wait_for("toolbar.new")
         time.sleep(0.3)  # the first frames reach the screen
@@ -118,6 +122,8 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait()
+        if self.log:
+            self.log.close()
         if self.home and not self.keep_home:
             shutil.rmtree(self.home, ignore_errors=True)
 
