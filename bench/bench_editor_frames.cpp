@@ -4,12 +4,12 @@
 // lists) and the whole process's CPU time (GL rendering and swap included),
 // median and worst, while the pointer sweeps over the window.
 #define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <fmt/core.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
-#include <GL/gl.h>
 #include <time.h>
 
 #include <algorithm>
