@@ -107,21 +107,19 @@ class Session:
                 self.xvfb.wait()
         raise GuiError("Xvfb did not start")
 
+    @staticmethod
+    def _end(proc):
+        if proc and proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        if self.xvfb and self.xvfb.poll() is None:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(5)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+        self._end(self.proc)
+        self._end(self.xvfb)
         if self.log:
             self.log.close()
         if self.home and not self.keep_home:
