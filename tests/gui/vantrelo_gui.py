@@ -26,7 +26,8 @@ class GuiError(RuntimeError):
 
 
 def _free_display():
-    for n in range(90, 400):
+    # Above the numbers xvfb-run -a starts from, so runs side by side do not race for one.
+    for n in range(200, 500):
         if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
             return n
     raise GuiError("no free X display number")
