@@ -39,19 +39,27 @@ def wait_until(what, test, timeout=10):
 def answer_file_dialog(s, name, file_name):
     dialog = s.wait_window(name, by="name")
     time.sleep(0.5)
-    # No window manager: the keyboard goes where the focus is put (or under the pointer).
-    s.xdotool("mousemove", "--window", dialog, 200, 60, check=False)
-    s.xdotool("windowfocus", "--sync", dialog, check=False)
-    time.sleep(0.2)
-    # The location field: the name field of a save dialog, the typed location of an open dialog.
-    s.key("ctrl+l")
-    s.key("ctrl+a")
-    s.type(file_name)
-    time.sleep(0.3)
-    s.key("Return")
-    if s.windows(name):
-        s.key("Return")  # the first only took a completion
-    wait_until(f"the {name} dialog to close", lambda: not s.windows(name))
+    # GTK's completion list may take keys typed while it opens: try again until the dialog goes.
+    for _ in range(4):
+        # No window manager: the keyboard goes where the focus is put (or under the pointer).
+        s.xdotool("mousemove", "--window", dialog, 200, 60, check=False)
+        s.xdotool("windowfocus", "--sync", dialog, check=False)
+        time.sleep(0.2)
+        # The location field: the name field of a save dialog, the typed location of an open dialog.
+        s.key("ctrl+l")
+        s.key("ctrl+a")
+        s.type(file_name)
+        time.sleep(0.5)
+        s.key("Return")
+        time.sleep(0.3)
+        if s.windows(name):
+            s.key("Return")  # the first only took a completion
+        deadline = time.time() + 3
+        while time.time() < deadline and s.windows(name):
+            time.sleep(0.1)
+        if not s.windows(name):
+            return
+    raise AssertionError(f"the {name} dialog did not take the name {file_name!r}")
 
 
 def main():
@@ -60,6 +68,24 @@ def main():
     folder = tempfile.mkdtemp(prefix="vantrelo-gui-files-")
     with gui.Session(editor, cwd=folder) as s:
         assert title(s) == "Vantrelo — Rooftop Express", title(s)
+        if shots:
+            s.screenshot(os.path.join(shots, "gui-start.png"))
+
+        # Keys typed into the title field reach it, each press and release in one go
+        # (Backspace and End are held over a frame by the latch); Escape keeps the text.
+        s.click("toolbar.title")
+        s.key("End")
+        s.type("XYZ")
+        s.key("BackSpace")
+        s.key("BackSpace")
+        s.key("Escape")
+        s.click("toolbar.brand")
+        wait_until("the typed title", lambda: title(s) == "Vantrelo — Rooftop ExpressX *")
+        s.click("toolbar.title")
+        s.key("End")
+        s.key("BackSpace")
+        s.click("toolbar.brand")
+        wait_until("the title back", lambda: title(s) == "Vantrelo — Rooftop Express *")
 
         # A first save asks for the path; the name typed without its extension gains ".vantrelo".
         s.key("ctrl+s")
