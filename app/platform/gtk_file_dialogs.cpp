@@ -1,11 +1,13 @@
 #include "platform/gtk_file_dialogs.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+#endif
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -23,8 +25,10 @@ std::expected<void, std::string> ensure_gtk() {
     static int state = 0;  // 0 untried, 1 ready, -1 failed
     if (state == 0) {
         gtk_disable_setlocale();
+#ifdef GDK_WINDOWING_X11
         // The editor's window is an X11 window; the dialog must live on the same server.
         gdk_set_allowed_backends("x11");
+#endif
         state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
     }
     if (state < 0)
@@ -87,6 +91,7 @@ void attach_to_editor(GtkWidget* dialog, Parent& parent) {
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_widget_realize(dialog);
+#ifdef GDK_WINDOWING_X11
     GLFWwindow* window = current_glfw_window();
     GdkWindow* own = gtk_widget_get_window(dialog);
     if (!window || !own) return;
@@ -96,6 +101,9 @@ void attach_to_editor(GtkWidget* dialog, Parent& parent) {
         parent.foreign = gdk_x11_window_foreign_new_for_display(display, xid);
         if (parent.foreign) gdk_window_set_transient_for(own, parent.foreign);
     }
+#else
+    (void)parent;
+#endif
 }
 
 // Where the next dialog starts: the folder of the last file chosen, else the working folder.
@@ -109,7 +117,8 @@ void start_in_last_folder(GtkWidget* dialog) {
     std::filesystem::path folder = last_folder();
     if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         folder = std::filesystem::current_path(ec);
-    if (!folder.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.c_str());
+    if (!folder.empty())
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.string().c_str());
 }
 
 // Runs the dialog; the chosen path, or none when cancelled.
@@ -132,7 +141,7 @@ std::optional<std::filesystem::path> run_dialog(GtkWidget* dialog) {
 bool confirm_replace(const std::filesystem::path& path) {
     GtkWidget* ask = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
                                             "A file named \"%s\" already exists. Do you want to replace it?",
-                                            path.filename().c_str());
+                                            path.filename().string().c_str());
     gtk_dialog_add_buttons(GTK_DIALOG(ask), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT,
                            nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_CANCEL);
@@ -175,7 +184,7 @@ DialogAnswer gtk_save_file_dialog(const std::string& default_name, const FileFil
                                         GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
         gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
         if (folder)
-            gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder->c_str());
+            gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder->string().c_str());
         else
             start_in_last_folder(dialog);
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), name.c_str());

@@ -1,7 +1,9 @@
 // The document commands without any toolkit: each command's bookkeeping, the
 // undo limit and redo, files and photos through scripted dialogs.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <functional>
@@ -423,6 +425,7 @@ TEST_F(Commands, PhotoImport) {
          false, "Failed to read image: not a supported image"},
         {"a missing file", [](Commands& t) { return t.dir / "none.png"; }, false, "Failed to read image: "},
         {"a folder", [](Commands& t) { return t.dir; }, false, "Failed to read image: not a regular file"},
+#ifndef _WIN32
         {"a FIFO",
          [](Commands& t) {
              const fs::path p = t.dir / "pipe.png";
@@ -430,6 +433,7 @@ TEST_F(Commands, PhotoImport) {
              return p;
          },
          false, "Failed to read image: not a regular file"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
