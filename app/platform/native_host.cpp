@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "platform/gtk_file_dialogs.h"
 #include "platform/texture.h"
+#include "platform/gtk_file_dialogs.h"
 
 namespace vantrelo::platform {
 
