@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/texture.h"
+
 #include "platform/gtk_file_dialogs.h"
 
 namespace vantrelo::platform {
