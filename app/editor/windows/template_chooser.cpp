@@ -1,11 +1,171 @@
+// The template chooser's content: the group tabs and the search field, then a
+// grid of cards, each a miniature of its page with "Apply" and "+ Page".
 #include "editor/windows/template_chooser.h"
 
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+
 #include "editor/editor_app.h"
+#include "editor/look/filled_button.h"
+#include "editor/windows/label_id.h"
+#include "editor/windows/template_filter.h"
 
 namespace vantrelo {
 
-std::optional<TemplateAction> template_chooser_ui(EditorApp&) {
-    return std::nullopt;
+namespace {
+
+const ImVec2 kCardSize(146.0f, 198.0f);
+constexpr float kCellPitch = 168.0f;
+constexpr float kCellSpacing = 12.0f;
+const ImVec2 kPreviewOrigin(26.0f, 10.0f);
+const ImVec2 kPreviewSize(94.0f, 122.0f);
+const ImVec2 kLiveOrigin(32.0f, 24.0f);
+const ImVec2 kLiveSize(82.0f, 94.0f);
+constexpr float kMinPanelSide = 2.0f;
+constexpr float kNameFontSize = 12.0f;
+constexpr float kNameCentreY = 148.0f;
+constexpr float kButtonBandInset = 8.0f;
+constexpr float kButtonBandTop = 198.0f - 32.0f;
+constexpr float kButtonBandHeight = 32.0f - 6.0f;
+constexpr RgbaColor kPanelOutline{0x37, 0x41, 0x51, 255};
+
+struct Tab {
+    LabelPair label;
+    const char* id;
+    TemplateCategory category;
+};
+
+constexpr Tab kTabs[] = {
+    {{"Essentials", "基础分镜"}, "tab_essentials", 0},
+    {{"Story", "故事叙事"}, "tab_story", 1},
+    {{"Photos", "照片相册"}, "tab_photos", 2},
+    {{"Action", "动作热血"}, "tab_action", 3},
+    {{"Editorial", "杂志海报"}, "tab_editorial", 4},
+    {{"All (65)", "全部 (65)"}, "tab_all", kAllTemplateCategories},
+};
+
+ImU32 to_imu32(RgbaColor colour) {
+    return ImGui::ColorConvertFloat4ToU32(to_imvec4(colour));
+}
+
+ImU32 opaque(std::string_view hex) {
+    RgbaColor colour = parse_hex_color(hex);
+    colour.a = 255;
+    return to_imu32(colour);
+}
+
+ImVec2 operator+(ImVec2 a, ImVec2 b) {
+    return ImVec2(a.x + b.x, a.y + b.y);
+}
+
+// A selectable as wide as its text, so the tabs sit in one row.
+bool tab(const std::string& label, bool selected) {
+    return ImGui::Selectable(label.c_str(), selected, 0, ImGui::CalcTextSize(label.c_str(), nullptr, true));
+}
+
+void tabs_and_search(EditorApp& app, bool chinese) {
+    TemplateChooserState& state = app.chooser;
+    for (const Tab& t : kTabs) {
+        if (tab(label_with_id(chinese, t.label, t.id), state.template_category == t.category))
+            state.template_category = t.category;
+        ImGui::SameLine();
+    }
+    ImGui::SetNextItemWidth(180.0f);
+    const std::string hint(tr(chinese, LabelPair{"Search layouts...", "搜索模板名称..."}));
+    ImGui::InputTextWithHint("##template_search", hint.c_str(), &state.template_search);
+}
+
+void draw_preview(ImDrawList* draw, ImVec2 card, LayoutTemplate id, const ThemePalette& palette) {
+    const TemplateCategory group = template_category(id);
+    const ImVec2 preview = card + kPreviewOrigin;
+    const ImVec2 preview_end = preview + kPreviewSize;
+    draw->AddRectFilled(preview, preview_end, opaque(template_background_hex(group)), 2.0f);
+    draw->AddRect(preview, preview_end, to_imu32(palette.border), 2.0f, 0, 1.0f);
+
+    const ImVec2 live = card + kLiveOrigin;
+    const ImU32 outline = to_imu32(kPanelOutline);
+    const std::vector<UnitRect> rects = template_panel_rects(id);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const UnitRect& r = rects[i];
+        const ImVec2 min(live.x + float(r.x) * kLiveSize.x, live.y + float(r.y) * kLiveSize.y);
+        const ImVec2 size(std::max(float(r.width) * kLiveSize.x, kMinPanelSide),
+                          std::max(float(r.height) * kLiveSize.y, kMinPanelSide));
+        draw->AddRectFilled(min, min + size, opaque(template_panel_fill_hex(group, i % 4)));
+        draw->AddRect(min, min + size, outline, 0.0f, 0, 0.8f);
+    }
+}
+
+void draw_name(ImDrawList* draw, ImVec2 card, LayoutTemplate id, ImU32 colour) {
+    ImFont* font = ImGui::GetFont();
+    const std::string_view name = template_name(id);
+    const char* begin = name.data();
+    const char* end = begin + name.size();
+    const ImVec2 size = font->CalcTextSizeA(kNameFontSize, FLT_MAX, 0.0f, begin, end);
+    const ImVec2 at(card.x + kCardSize.x * 0.5f - size.x * 0.5f, card.y + kNameCentreY - size.y * 0.5f);
+    // A name wider than the card stops at its edge.
+    draw->PushClipRect(card, card + kCardSize, true);
+    draw->AddText(font, kNameFontSize, at, colour, begin, end);
+    draw->PopClipRect();
+}
+
+// One card; returns the action of a button clicked on it.
+std::optional<TemplateAction> card(EditorApp& app, bool chinese, LayoutTemplate id) {
+    const ThemePalette& palette = app.appearance.palette;
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::PushID(id);
+    ImGui::BeginGroup();
+    ImGui::Dummy(kCardSize);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(origin, origin + kCardSize, to_imu32(palette.panel), 6.0f);
+    draw->AddRect(origin, origin + kCardSize, to_imu32(palette.border), 6.0f, 0, 1.0f);
+    draw_preview(draw, origin, id, palette);
+    draw_name(draw, origin, id, to_imu32(palette.text));
+
+    const float band_width = kCardSize.x - 2.0f * kButtonBandInset;
+    const float gap = ImGui::GetStyle().ItemInnerSpacing.x;
+    const ImVec2 button_size((band_width - gap) * 0.5f, kButtonBandHeight);
+    std::optional<TemplateAction> action;
+    ImGui::SetCursorScreenPos(origin + ImVec2(kButtonBandInset, kButtonBandTop));
+    if (ImGui::Button(label_with_id(chinese, {"Apply", "应用"}, "apply").c_str(), button_size))
+        action = TemplateAction{id, true};
+    ImGui::SameLine(0.0f, gap);
+    if (ImGui::Button(label_with_id(chinese, {"+ Page", "+ 新页"}, "add_page").c_str(), button_size))
+        action = TemplateAction{id, false};
+    ImGui::EndGroup();
+    ImGui::PopID();
+    return action;
+}
+
+}  // namespace
+
+int template_grid_columns(float available_width) {
+    return std::max(2, static_cast<int>(available_width / kCellPitch));
+}
+
+std::optional<TemplateAction> template_chooser_ui(EditorApp& app) {
+    const bool chinese = app.shell.labels_chinese;
+    tabs_and_search(app, chinese);
+    ImGui::Dummy(ImVec2(0.0f, 3.0f));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0.0f, 3.0f));
+
+    std::optional<TemplateAction> action;
+    ImGui::BeginChild("template_grid");
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kCellSpacing, kCellSpacing));
+    const int columns = template_grid_columns(ImGui::GetContentRegionAvail().x);
+    const std::vector<LayoutTemplate> ids =
+        filtered_template_ids(app.chooser.template_category, app.chooser.template_search);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i % columns != 0) ImGui::SameLine();
+        // The later click of a frame wins.
+        if (std::optional<TemplateAction> clicked = card(app, chinese, ids[i])) action = clicked;
+    }
+    ImGui::PopStyleVar();
+    ImGui::EndChild();
+    return action;
 }
 
 }  // namespace vantrelo

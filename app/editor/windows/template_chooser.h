@@ -22,6 +22,9 @@ struct TemplateAction {
     bool apply = false;  // true: replace the current page; false: add a new page
 };
 
+// Cards per row for the width the grid has: one per 168 points, at least 2.
+int template_grid_columns(float available_width);
+
 struct EditorApp;
 // The window's content; returns the action of a pressed button.
 std::optional<TemplateAction> template_chooser_ui(EditorApp& app);
