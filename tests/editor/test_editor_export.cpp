@@ -82,16 +82,16 @@ class ExportWindow : public ::testing::Test {
 };
 
 TEST_F(ExportWindow, DialogOffersTheTitleStemWithOneFilter) {
-    app().document.project.title = "!!!";
+    app().document.project.title = "My Comic!";
     for (bool pdf : {true, false}) {
         app().export_window.export_as_pdf = pdf;
         start_export_job(app());  // the dialog is cancelled
     }
     ASSERT_EQ(editor.host().save_requests.size(), 2u);
-    EXPECT_EQ(editor.host().save_requests[0].first, "untitled_comic.pdf");
+    EXPECT_EQ(editor.host().save_requests[0].first, "My_Comic_.pdf");
     EXPECT_EQ(editor.host().save_requests[0].second.name, "PDF");
     EXPECT_EQ(editor.host().save_requests[0].second.extensions, std::vector<std::string>{"pdf"});
-    EXPECT_EQ(editor.host().save_requests[1].first, "untitled_comic.png");
+    EXPECT_EQ(editor.host().save_requests[1].first, "My_Comic_.png");
     EXPECT_EQ(editor.host().save_requests[1].second.name, "PNG");
     EXPECT_EQ(editor.host().save_requests[1].second.extensions, std::vector<std::string>{"png"});
     EXPECT_FALSE(app().export_job.export_running);

@@ -11,6 +11,7 @@
 
 #include "editor/editor_app.h"
 #include "editor/jobs/export_job.h"
+#include "editor/layout_probe.h"
 #include "editor/look/filled_button.h"
 #include "editor/windows/label_id.h"
 #include "editor/windows/spinner.h"
@@ -60,22 +61,25 @@ void format_row(EditorApp& app, bool chinese) {
     if (ImGui::RadioButton(label_with_id(chinese, {"Multi-Page PDF", "多页 PDF"}, "format_pdf").c_str(),
                            as_pdf))
         as_pdf = true;
+    probe_item("export.format_pdf");
     ImGui::SameLine();
     if (ImGui::RadioButton(label_with_id(chinese, {"PNG Image(s)", "高清 PNG 图片"}, "format_png").c_str(),
                            !as_pdf))
         as_pdf = false;
+    probe_item("export.format_png");
 }
 
 void resolution_row(EditorApp& app, bool chinese) {
     struct Choice {
         LabelPair label;
         const char* id;
+        const char* probe;
         std::uint32_t dpi;
     };
     static constexpr Choice kChoices[] = {
-        {{"96 DPI", "96 DPI"}, "dpi_96", 96},
-        {{"150 DPI", "150 DPI"}, "dpi_150", 150},
-        {{"300 DPI (Print)", "300 DPI（印刷级）"}, "dpi_300", 300},
+        {{"96 DPI", "96 DPI"}, "dpi_96", "export.dpi_96", 96},
+        {{"150 DPI", "150 DPI"}, "dpi_150", "export.dpi_150", 150},
+        {{"300 DPI (Print)", "300 DPI（印刷级）"}, "dpi_300", "export.dpi_300", 300},
     };
     std::uint32_t& dpi = app.export_window.export_dpi;
     const std::string label(tr(chinese, LabelPair{"Resolution:", "清晰度:"}));
@@ -84,6 +88,7 @@ void resolution_row(EditorApp& app, bool chinese) {
         ImGui::SameLine();
         if (ImGui::RadioButton(label_with_id(chinese, choice.label, choice.id).c_str(), dpi == choice.dpi))
             dpi = choice.dpi;
+        probe_item(choice.probe);
     }
 }
 
@@ -93,6 +98,7 @@ void progress_row(const EditorApp& app, bool chinese) {
     const std::string label(
         tr(chinese, LabelPair{"Rendering pages in background...", "正在后台渲染高分辨率页面，请稍候..."}));
     ImGui::TextUnformatted(label.c_str());
+    probe_item("export.progress");
 }
 
 void summary_rows(EditorApp& app, bool chinese, const ExportSummary& summary) {
@@ -100,26 +106,32 @@ void summary_rows(EditorApp& app, bool chinese, const ExportSummary& summary) {
     coloured_text(fmt::format("{}: {} ({} DPI)", tr(chinese, LabelPair{"Exported pages", "已导出页数"}),
                               summary.page_count, summary.dpi),
                   palette.success);
+    probe_item("export.summary");
     if (summary.files.empty()) return;
     const std::filesystem::path& first = summary.files.front();
     small_text(app, first.string(), palette.weak_text);
+    probe_item("export.path");
     // What the launcher says is not ours to report.
     if (ImGui::Button(label_with_id(chinese, {"Open File", "打开文件"}, "open_file").c_str()))
         (void)app.host.open_with_system(first);
+    probe_item("export.open_file");
     if (first.has_parent_path()) {
         ImGui::SameLine();
         if (ImGui::Button(
                 label_with_id(chinese, {"Show in Folder", "打开所在文件夹"}, "show_in_folder").c_str()))
             (void)app.host.open_with_system(first.parent_path());
+        probe_item("export.show_in_folder");
     }
 }
 
 void outcome_rows(EditorApp& app, bool chinese) {
     const std::optional<ExportMessage>& outcome = app.export_window.export_outcome;
-    if (*outcome)
+    if (*outcome) {
         summary_rows(app, chinese, **outcome);
-    else
+    } else {
         coloured_text(outcome->error(), app.appearance.palette.danger);
+        probe_item("export.error");
+    }
 }
 
 }  // namespace
@@ -145,11 +157,13 @@ void export_window_ui(EditorApp& app) {
     const bool start = filled_button(
         label_with_id(chinese, {"Choose Output & Export", "选择保存路径并导出"}, "export").c_str(),
         app.appearance.palette.accent, kWhite);
+    probe_item("export.start");
     ImGui::EndDisabled();
     ImGui::SameLine();
     // Closing leaves a running job alone; its result still arrives.
     if (ImGui::Button(label_with_id(chinese, {"Close", "关闭"}, "close").c_str()))
         app.export_window.show_export_window = false;
+    probe_item("export.close");
     if (start && !running) start_export_job(app);
 }
 

@@ -2,13 +2,16 @@
 // grid of cards, each a miniature of its page with "Apply" and "+ Page".
 #include "editor/windows/template_chooser.h"
 
+#include <fmt/core.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
 
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 #include "editor/look/filled_button.h"
 #include "editor/windows/label_id.h"
 #include "editor/windows/template_filter.h"
@@ -35,16 +38,17 @@ constexpr RgbaColor kPanelOutline{0x37, 0x41, 0x51, 255};
 struct Tab {
     LabelPair label;
     const char* id;
+    const char* probe;
     TemplateCategory category;
 };
 
 constexpr Tab kTabs[] = {
-    {{"Essentials", "基础分镜"}, "tab_essentials", 0},
-    {{"Story", "故事叙事"}, "tab_story", 1},
-    {{"Photos", "照片相册"}, "tab_photos", 2},
-    {{"Action", "动作热血"}, "tab_action", 3},
-    {{"Editorial", "杂志海报"}, "tab_editorial", 4},
-    {{"All (65)", "全部 (65)"}, "tab_all", kAllTemplateCategories},
+    {{"Essentials", "基础分镜"}, "tab_essentials", "chooser.tab_essentials", 0},
+    {{"Story", "故事叙事"}, "tab_story", "chooser.tab_story", 1},
+    {{"Photos", "照片相册"}, "tab_photos", "chooser.tab_photos", 2},
+    {{"Action", "动作热血"}, "tab_action", "chooser.tab_action", 3},
+    {{"Editorial", "杂志海报"}, "tab_editorial", "chooser.tab_editorial", 4},
+    {{"All (65)", "全部 (65)"}, "tab_all", "chooser.tab_all", kAllTemplateCategories},
 };
 
 ImU32 to_imu32(RgbaColor colour) {
@@ -71,11 +75,13 @@ void tabs_and_search(EditorApp& app, bool chinese) {
     for (const Tab& t : kTabs) {
         if (tab(label_with_id(chinese, t.label, t.id), state.template_category == t.category))
             state.template_category = t.category;
+        probe_item(t.probe);
         ImGui::SameLine();
     }
     ImGui::SetNextItemWidth(180.0f);
     const std::string hint(tr(chinese, LabelPair{"Search layouts...", "搜索模板名称..."}));
     ImGui::InputTextWithHint("##template_search", hint.c_str(), &state.template_search);
+    probe_item("chooser.search");
 }
 
 void draw_preview(ImDrawList* draw, ImVec2 card, LayoutTemplate id, const ThemePalette& palette) {
@@ -109,6 +115,7 @@ void draw_name(ImDrawList* draw, ImVec2 card, LayoutTemplate id, ImU32 colour) {
     draw->PushClipRect(card, card + kCardSize, true);
     draw->AddText(font, kNameFontSize, at, colour, begin, end);
     draw->PopClipRect();
+    ImGui::LogRenderedText(&at, begin, end);
 }
 
 // One card; returns the action of a button clicked on it.
@@ -131,9 +138,11 @@ std::optional<TemplateAction> card(EditorApp& app, bool chinese, LayoutTemplate 
     ImGui::SetCursorScreenPos(origin + ImVec2(kButtonBandInset, kButtonBandTop));
     if (ImGui::Button(label_with_id(chinese, {"Apply", "应用"}, "apply").c_str(), button_size))
         action = TemplateAction{id, true};
+    probe_item(fmt::format("chooser.apply.{}", id).c_str());
     ImGui::SameLine(0.0f, gap);
     if (ImGui::Button(label_with_id(chinese, {"+ Page", "+ 新页"}, "add_page").c_str(), button_size))
         action = TemplateAction{id, false};
+    probe_item(fmt::format("chooser.add_page.{}", id).c_str());
     ImGui::EndGroup();
     ImGui::PopID();
     return action;

@@ -8,6 +8,7 @@
 
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
+#include "editor/windows/label_id.h"
 
 namespace vantrelo {
 
@@ -18,10 +19,7 @@ constexpr ImGuiWindowFlags kWindowFlags =
 
 // The title in this frame's language with an id that stays the same in both.
 std::string window_title(const EditorApp& app, const LabelPair& title, const char* id) {
-    std::string text(tr(app.shell.labels_chinese, title));
-    text += "###";
-    text += id;
-    return text;
+    return label_with_id(app.shell.labels_chinese, title, id);
 }
 
 void centre_next_window(ImVec2 default_size, ImGuiCond size_cond) {
