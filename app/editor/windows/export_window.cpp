@@ -56,6 +56,7 @@ void small_text(const EditorApp& app, const std::string& text, RgbaColor colour)
 void format_row(EditorApp& app, bool chinese) {
     bool& as_pdf = app.export_window.export_as_pdf;
     const std::string label(tr(chinese, LabelPair{"Format:", "导出格式:"}));
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(label.c_str());
     ImGui::SameLine();
     if (ImGui::RadioButton(label_with_id(chinese, {"Multi-Page PDF", "多页 PDF"}, "format_pdf").c_str(),
@@ -83,6 +84,7 @@ void resolution_row(EditorApp& app, bool chinese) {
     };
     std::uint32_t& dpi = app.export_window.export_dpi;
     const std::string label(tr(chinese, LabelPair{"Resolution:", "清晰度:"}));
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(label.c_str());
     for (const Choice& choice : kChoices) {
         ImGui::SameLine();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "editor/document/asset_commands.h"
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
 #include "editor/windows/label_id.h"
@@ -57,7 +58,9 @@ void asset_library_window(EditorApp& app) {
     if (ImGui::Begin(title.c_str(), &open, kWindowFlags)) chosen = asset_library_ui(app);
     ImGui::End();
     if (!open) app.library.show_asset_library = false;
-    if (chosen) app.library.show_asset_library = false;
+    if (!chosen) return;
+    if (const BuiltinAsset* asset = find_builtin_asset(*chosen)) insert_builtin_asset(app, *asset);
+    app.library.show_asset_library = false;
 }
 
 void export_window(EditorApp& app) {
