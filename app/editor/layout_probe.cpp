@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/runner.h"
 
@@ -21,7 +22,8 @@ constexpr auto kMinInterval = std::chrono::milliseconds(200);
 struct Probe {
     bool enabled = false;
     std::filesystem::path path;
-    std::string lines;      // this frame's rectangles
+    std::string lines;  // this frame's rectangles
+    std::vector<ProbedRect> rects, last_rects;
     std::string published;  // what the file holds
     Clock::time_point last_write{};
 };
@@ -64,6 +66,7 @@ bool write_replacing(const std::filesystem::path& path, const std::string& text)
 void probe_rect(const char* name, ImVec2 min, ImVec2 max) {
     Probe& p = probe();
     if (!p.enabled) return;
+    p.rects.push_back(ProbedRect{name, min, max});
     p.lines += "{\"name\":";
     append_string(p.lines, name);
     p.lines += fmt::format(",\"x0\":{:.1f},\"y0\":{:.1f},\"x1\":{:.1f},\"y1\":{:.1f}}}\n", min.x, min.y,
@@ -80,7 +83,9 @@ void publish_layout_probe(platform::Frame& frame) {
     if (!p.enabled) return;
     std::string lines = std::move(p.lines);
     p.lines.clear();
-    if (lines == p.published) return;
+    p.last_rects = std::move(p.rects);
+    p.rects.clear();
+    if (p.path.empty() || lines == p.published) return;
     const auto now = Clock::now();
     if (now - p.last_write < kMinInterval) {
         // Too soon: this frame's layout is written by a later one.
@@ -92,6 +97,18 @@ void publish_layout_probe(platform::Frame& frame) {
         p.published = std::move(lines);
         p.last_write = now;
     }
+}
+
+void enable_layout_probe(std::optional<std::filesystem::path> file) {
+    Probe& p = probe();
+    p.enabled = true;
+    p.path = file.value_or(std::filesystem::path());
+}
+
+std::optional<ProbedRect> probed_rect(std::string_view name) {
+    for (const ProbedRect& r : probe().last_rects)
+        if (r.name == name) return r;
+    return std::nullopt;
 }
 
 }  // namespace vantrelo

@@ -5,6 +5,11 @@
 
 #include <imgui.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace vantrelo {
 
 namespace platform {
@@ -18,5 +23,15 @@ void probe_rect(const char* name, ImVec2 min, ImVec2 max);
 // Called once at the end of each frame: writes the frame's rectangles when they
 // changed (or asks for a later frame when a write came too soon) and starts a new set.
 void publish_layout_probe(platform::Frame& frame);
+
+struct ProbedRect {
+    std::string name;
+    ImVec2 min, max;
+    ImVec2 centre() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
+};
+// Starts collecting in this process (headless tests), writing `file` when given.
+void enable_layout_probe(std::optional<std::filesystem::path> file);
+// The first rectangle under `name` in the last finished frame.
+std::optional<ProbedRect> probed_rect(std::string_view name);
 
 }  // namespace vantrelo
