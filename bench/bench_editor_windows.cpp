@@ -60,7 +60,10 @@ void BM_FramesWhileExporting(benchmark::State& state) {
             app.export_window.export_as_pdf = true;
             app.export_window.export_dpi = 300;
             editor.host().save_answers.push_back(std::optional<std::filesystem::path>(out));
+            // The button's frame copies the document and starts the thread.
+            const Clock::time_point start = Clock::now();
             start_export_job(app);
+            state.counters["start_ms"] = ms_since(start);
         }
         // Idle frames with a moving pointer, as a user waiting would cause.
         for (int i = 0; exporting ? app.export_job.export_running : i < 300; ++i) {
