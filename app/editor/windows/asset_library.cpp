@@ -11,6 +11,7 @@
 #include "editor/layout_probe.h"
 #include "editor/look/filled_button.h"
 #include "editor/windows/asset_thumbnails.h"
+#include "editor/windows/dialog_parts.h"
 #include "editor/windows/label_id.h"
 
 namespace vantrelo {
@@ -39,17 +40,11 @@ constexpr Tab kTabs[] = {
     {{"Speech SVG (48)", "矢量对白气泡 (48)"}, "tab_speech", "library.tab_speech", kSpeechAssets},
 };
 
-ImU32 to_imu32(RgbaColor colour) {
-    return ImGui::ColorConvertFloat4ToU32(to_imvec4(colour));
-}
-
 void tabs(EditorApp& app, bool chinese) {
     AssetLibraryState& state = app.library;
     for (const Tab& t : kTabs) {
         if (&t != kTabs) ImGui::SameLine();
-        const std::string label = label_with_id(chinese, t.label, t.id);
-        if (ImGui::Selectable(label.c_str(), state.asset_category == t.category, 0,
-                              ImGui::CalcTextSize(label.c_str(), nullptr, true)))
+        if (tab(label_with_id(chinese, t.label, t.id), state.asset_category == t.category))
             state.asset_category = t.category;
         probe_item(t.probe);
     }
@@ -122,9 +117,7 @@ int asset_grid_columns(float available_width) {
 std::optional<std::string> asset_library_ui(EditorApp& app) {
     const bool chinese = app.shell.labels_chinese;
     tabs(app, chinese);
-    ImGui::Dummy(ImVec2(0.0f, 3.0f));
-    ImGui::Separator();
-    ImGui::Dummy(ImVec2(0.0f, 3.0f));
+    spaced_separator(6.0f);
 
     const std::vector<const BuiltinAsset*> assets = assets_in_category(app.library.asset_category);
     add_missing_asset_thumbnails(app.caches.asset_textures, app.host, assets);

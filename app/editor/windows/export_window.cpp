@@ -13,6 +13,7 @@
 #include "editor/jobs/export_job.h"
 #include "editor/layout_probe.h"
 #include "editor/look/filled_button.h"
+#include "editor/windows/dialog_parts.h"
 #include "editor/windows/label_id.h"
 #include "editor/windows/spinner.h"
 
@@ -23,10 +24,6 @@ namespace {
 constexpr float kMinContentWidth = 410.0f;
 constexpr float kPathFontSize = 11.5f;
 constexpr RgbaColor kWhite{255, 255, 255, 255};
-
-ImU32 to_imu32(RgbaColor colour) {
-    return ImGui::ColorConvertFloat4ToU32(to_imvec4(colour));
-}
 
 void gap(float height) {
     ImGui::Dummy(ImVec2(0.0f, height));

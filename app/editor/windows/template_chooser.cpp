@@ -13,6 +13,7 @@
 #include "editor/editor_app.h"
 #include "editor/layout_probe.h"
 #include "editor/look/filled_button.h"
+#include "editor/windows/dialog_parts.h"
 #include "editor/windows/label_id.h"
 #include "editor/windows/template_filter.h"
 
@@ -51,10 +52,6 @@ constexpr Tab kTabs[] = {
     {{"All (65)", "全部 (65)"}, "tab_all", "chooser.tab_all", kAllTemplateCategories},
 };
 
-ImU32 to_imu32(RgbaColor colour) {
-    return ImGui::ColorConvertFloat4ToU32(to_imvec4(colour));
-}
-
 ImU32 opaque(std::string_view hex) {
     RgbaColor colour = parse_hex_color(hex);
     colour.a = 255;
@@ -63,11 +60,6 @@ ImU32 opaque(std::string_view hex) {
 
 ImVec2 operator+(ImVec2 a, ImVec2 b) {
     return ImVec2(a.x + b.x, a.y + b.y);
-}
-
-// A selectable as wide as its text, so the tabs sit in one row.
-bool tab(const std::string& label, bool selected) {
-    return ImGui::Selectable(label.c_str(), selected, 0, ImGui::CalcTextSize(label.c_str(), nullptr, true));
 }
 
 void tabs_and_search(EditorApp& app, bool chinese) {
@@ -157,9 +149,7 @@ int template_grid_columns(float available_width) {
 std::optional<TemplateAction> template_chooser_ui(EditorApp& app) {
     const bool chinese = app.shell.labels_chinese;
     tabs_and_search(app, chinese);
-    ImGui::Dummy(ImVec2(0.0f, 3.0f));
-    ImGui::Separator();
-    ImGui::Dummy(ImVec2(0.0f, 3.0f));
+    spaced_separator(6.0f);
 
     std::optional<TemplateAction> action;
     ImGui::BeginChild("template_grid");
