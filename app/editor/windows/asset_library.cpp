@@ -111,7 +111,7 @@ bool card(EditorApp& app, bool chinese, const BuiltinAsset& asset) {
 }  // namespace
 
 int asset_grid_columns(float available_width) {
-    return std::max(3, static_cast<int>(available_width / kCellPitch));
+    return grid_columns(available_width, kCellPitch, 3);
 }
 
 std::optional<std::string> asset_library_ui(EditorApp& app) {

@@ -143,7 +143,7 @@ std::optional<TemplateAction> card(EditorApp& app, bool chinese, LayoutTemplate 
 }  // namespace
 
 int template_grid_columns(float available_width) {
-    return std::max(2, static_cast<int>(available_width / kCellPitch));
+    return grid_columns(available_width, kCellPitch, 2);
 }
 
 std::optional<TemplateAction> template_chooser_ui(EditorApp& app) {
