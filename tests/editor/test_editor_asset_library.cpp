@@ -95,6 +95,25 @@ TEST(AssetLibraryGrid, AtLeastThreeColumns) {
     EXPECT_EQ(asset_grid_columns(700), 5);
 }
 
+TEST(AssetLibraryGrid, ThumbnailsShownWithinTheirBox) {
+    struct Case {
+        std::uint32_t w, h;
+        float shown_w, shown_h;
+    };
+    const Case cases[] = {
+        {140, 110, 89.09091f, 70},  // height decides
+        {140, 6, 96, 10},           // the divider: full width, the least height
+        {140, 0, 96, 10},           // no height counts as one pixel
+        {4, 110, 12, 70},           // the least width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        const ImVec2 shown = asset_thumbnail_shown_size(c.w, c.h);
+        EXPECT_NEAR(shown.x, c.shown_w, 1e-3);
+        EXPECT_NEAR(shown.y, c.shown_h, 1e-3);
+    }
+}
+
 class AssetLibrary : public ::testing::Test {
   protected:
     HeadlessEditor editor;

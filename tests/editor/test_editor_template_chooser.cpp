@@ -89,6 +89,32 @@ TEST(TemplateChooserGrid, ColumnsFollowTheWidth) {
     EXPECT_EQ(template_grid_columns(1000), 5);
 }
 
+TEST(TemplateChooserPreview, PanelsFillTheLiveAreaAtLeastTwoPointsWide) {
+    const auto album = filtered_template_ids(kAllTemplateCategories, "Album Cover");
+    ASSERT_EQ(album.size(), 1u);
+    const std::vector<PreviewPanel> cover = template_preview_panels(album[0]);
+    ASSERT_EQ(cover.size(), 1u);
+    EXPECT_FLOAT_EQ(cover[0].x, 32);
+    EXPECT_FLOAT_EQ(cover[0].y, 24);
+    EXPECT_FLOAT_EQ(cover[0].width, 82);
+    EXPECT_FLOAT_EQ(cover[0].height, 94);
+    EXPECT_EQ(cover[0].fill, parse_hex_color("#CBE5F4"));
+
+    EXPECT_TRUE(template_preview_panels(0).empty()) << "the blank page shows an empty preview";
+    for (unsigned id = 0; id < kLayoutTemplateCount; ++id) {
+        const std::vector<PreviewPanel> panels = template_preview_panels(LayoutTemplate(id));
+        const std::vector<UnitRect> rects = template_panel_rects(LayoutTemplate(id));
+        ASSERT_EQ(panels.size(), rects.size());
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            EXPECT_GE(panels[i].width, 2.0f);
+            EXPECT_GE(panels[i].height, 2.0f);
+            RgbaColor expected = parse_hex_color(template_panel_fill_hex(template_category(id), i % 4));
+            expected.a = 255;
+            EXPECT_EQ(panels[i].fill, expected);
+        }
+    }
+}
+
 class TemplateChooser : public ::testing::Test {
   protected:
     HeadlessEditor editor;

@@ -50,14 +50,6 @@ void tabs(EditorApp& app, bool chinese) {
     }
 }
 
-// The shown size of a thumbnail: fitted into 96 x 70, at least 12 x 10.
-ImVec2 thumbnail_size(const HostTexture& texture) {
-    const float w = std::max(1.0f, float(texture.width()));
-    const float h = texture.height() == 0 ? 1.0f : float(texture.height());
-    const float scale = std::min(kImageMaxWidth / w, kImageMaxHeight / h);
-    return ImVec2(std::max(w * scale, 12.0f), std::max(h * scale, 10.0f));
-}
-
 // One card; returns whether the user chose its asset.
 bool card(EditorApp& app, bool chinese, const BuiltinAsset& asset) {
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -67,7 +59,8 @@ bool card(EditorApp& app, bool chinese, const BuiltinAsset& asset) {
     const HostTexture* texture = found == app.caches.asset_textures.end() ? nullptr : found->second.get();
 
     // Laid out first, so the frame is drawn under what it holds.
-    const ImVec2 image = texture ? thumbnail_size(*texture) : ImVec2(0, 0);
+    const ImVec2 image =
+        texture ? asset_thumbnail_shown_size(texture->width(), texture->height()) : ImVec2(0, 0);
     const ImVec2 image_button(image.x + 2.0f * style.FramePadding.x, image.y + 2.0f * style.FramePadding.y);
     const ImVec2 name_button(ImGui::CalcTextSize(name.c_str()).x + 2.0f * style.FramePadding.x,
                              ImGui::GetFrameHeight());
@@ -109,6 +102,13 @@ bool card(EditorApp& app, bool chinese, const BuiltinAsset& asset) {
 }
 
 }  // namespace
+
+ImVec2 asset_thumbnail_shown_size(std::uint32_t width, std::uint32_t height) {
+    const float w = std::max(1.0f, float(width));
+    const float h = height == 0 ? 1.0f : float(height);
+    const float scale = std::min(kImageMaxWidth / w, kImageMaxHeight / h);
+    return ImVec2(std::max(w * scale, 12.0f), std::max(h * scale, 10.0f));
+}
 
 int asset_grid_columns(float available_width) {
     return grid_columns(available_width, kCellPitch, 3);

@@ -52,10 +52,11 @@ constexpr Tab kTabs[] = {
     {{"All (65)", "全部 (65)"}, "tab_all", "chooser.tab_all", kAllTemplateCategories},
 };
 
-ImU32 opaque(std::string_view hex) {
+// The document's colour texts are painted without their alpha.
+RgbaColor opaque(std::string_view hex) {
     RgbaColor colour = parse_hex_color(hex);
     colour.a = 255;
-    return to_imu32(colour);
+    return colour;
 }
 
 ImVec2 operator+(ImVec2 a, ImVec2 b) {
@@ -80,19 +81,15 @@ void draw_preview(ImDrawList* draw, ImVec2 card, LayoutTemplate id, const ThemeP
     const TemplateCategory group = template_category(id);
     const ImVec2 preview = card + kPreviewOrigin;
     const ImVec2 preview_end = preview + kPreviewSize;
-    draw->AddRectFilled(preview, preview_end, opaque(template_background_hex(group)), 2.0f);
+    draw->AddRectFilled(preview, preview_end, to_imu32(opaque(template_background_hex(group))), 2.0f);
     draw->AddRect(preview, preview_end, to_imu32(palette.border), 2.0f, 0, 1.0f);
 
-    const ImVec2 live = card + kLiveOrigin;
     const ImU32 outline = to_imu32(kPanelOutline);
-    const std::vector<UnitRect> rects = template_panel_rects(id);
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        const UnitRect& r = rects[i];
-        const ImVec2 min(live.x + float(r.x) * kLiveSize.x, live.y + float(r.y) * kLiveSize.y);
-        const ImVec2 size(std::max(float(r.width) * kLiveSize.x, kMinPanelSide),
-                          std::max(float(r.height) * kLiveSize.y, kMinPanelSide));
-        draw->AddRectFilled(min, min + size, opaque(template_panel_fill_hex(group, i % 4)));
-        draw->AddRect(min, min + size, outline, 0.0f, 0, 0.8f);
+    for (const PreviewPanel& panel : template_preview_panels(id)) {
+        const ImVec2 min = card + ImVec2(panel.x, panel.y);
+        const ImVec2 max = min + ImVec2(panel.width, panel.height);
+        draw->AddRectFilled(min, max, to_imu32(panel.fill));
+        draw->AddRect(min, max, outline, 0.0f, 0, 0.8f);
     }
 }
 
@@ -141,6 +138,20 @@ std::optional<TemplateAction> card(EditorApp& app, bool chinese, LayoutTemplate 
 }
 
 }  // namespace
+
+std::vector<PreviewPanel> template_preview_panels(LayoutTemplate id) {
+    const TemplateCategory group = template_category(id);
+    std::vector<PreviewPanel> panels;
+    const std::vector<UnitRect> rects = template_panel_rects(id);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const UnitRect& r = rects[i];
+        const RgbaColor fill = opaque(template_panel_fill_hex(group, i % 4));
+        panels.push_back({kLiveOrigin.x + float(r.x) * kLiveSize.x, kLiveOrigin.y + float(r.y) * kLiveSize.y,
+                          std::max(float(r.width) * kLiveSize.x, kMinPanelSide),
+                          std::max(float(r.height) * kLiveSize.y, kMinPanelSide), fill});
+    }
+    return panels;
+}
 
 int template_grid_columns(float available_width) {
     return grid_columns(available_width, kCellPitch, 2);
