@@ -9,10 +9,8 @@
 
 #include "editor/editor_app.h"
 #include "editor/layout_probe.h"
-#include "editor/look/filled_button.h"
 #include "editor/windows/asset_thumbnails.h"
 #include "editor/windows/dialog_parts.h"
-#include "editor/windows/label_id.h"
 
 namespace vantrelo {
 
@@ -26,29 +24,12 @@ constexpr float kImageMaxWidth = 96.0f;
 constexpr float kImageMaxHeight = 70.0f;
 constexpr float kImageGap = 4.0f;
 
-struct Tab {
-    LabelPair label;
-    const char* id;
-    const char* probe;
-    AssetCategory category;
-};
-
-constexpr Tab kTabs[] = {
+constexpr FilterTab kTabs[] = {
     {{"All (55)", "全部 (55)"}, "tab_all", "library.tab_all", kAllAssetCategories},
     {{"Explosions & Smoke", "爆炸与烟雾"}, "tab_explosions", "library.tab_explosions", kExplosionAssets},
     {{"Badges & Dividers", "数字徽章与分割线"}, "tab_badges", "library.tab_badges", kBadgeAssets},
     {{"Speech SVG (48)", "矢量对白气泡 (48)"}, "tab_speech", "library.tab_speech", kSpeechAssets},
 };
-
-void tabs(EditorApp& app, bool chinese) {
-    AssetLibraryState& state = app.library;
-    for (const Tab& t : kTabs) {
-        if (&t != kTabs) ImGui::SameLine();
-        if (tab(label_with_id(chinese, t.label, t.id), state.asset_category == t.category))
-            state.asset_category = t.category;
-        probe_item(t.probe);
-    }
-}
 
 // One card; returns whether the user chose its asset.
 bool card(EditorApp& app, bool chinese, const BuiltinAsset& asset) {
@@ -116,7 +97,7 @@ int asset_grid_columns(float available_width) {
 
 std::optional<std::string> asset_library_ui(EditorApp& app) {
     const bool chinese = app.shell.labels_chinese;
-    tabs(app, chinese);
+    filter_tab_row(chinese, kTabs, app.library.asset_category);
     spaced_separator(6.0f);
 
     const std::vector<const BuiltinAsset*> assets = assets_in_category(app.library.asset_category);

@@ -12,7 +12,6 @@
 
 #include "editor/editor_app.h"
 #include "editor/layout_probe.h"
-#include "editor/look/filled_button.h"
 #include "editor/windows/dialog_parts.h"
 #include "editor/windows/label_id.h"
 #include "editor/windows/template_filter.h"
@@ -36,14 +35,7 @@ constexpr float kButtonBandTop = 198.0f - 32.0f;
 constexpr float kButtonBandHeight = 32.0f - 6.0f;
 constexpr RgbaColor kPanelOutline{0x37, 0x41, 0x51, 255};
 
-struct Tab {
-    LabelPair label;
-    const char* id;
-    const char* probe;
-    TemplateCategory category;
-};
-
-constexpr Tab kTabs[] = {
+constexpr FilterTab kTabs[] = {
     {{"Essentials", "基础分镜"}, "tab_essentials", "chooser.tab_essentials", 0},
     {{"Story", "故事叙事"}, "tab_story", "chooser.tab_story", 1},
     {{"Photos", "照片相册"}, "tab_photos", "chooser.tab_photos", 2},
@@ -65,12 +57,8 @@ ImVec2 operator+(ImVec2 a, ImVec2 b) {
 
 void tabs_and_search(EditorApp& app, bool chinese) {
     TemplateChooserState& state = app.chooser;
-    for (const Tab& t : kTabs) {
-        if (tab(label_with_id(chinese, t.label, t.id), state.template_category == t.category))
-            state.template_category = t.category;
-        probe_item(t.probe);
-        ImGui::SameLine();
-    }
+    filter_tab_row(chinese, kTabs, state.template_category);
+    ImGui::SameLine();
     ImGui::SetNextItemWidth(180.0f);
     const std::string hint(tr(chinese, LabelPair{"Search layouts...", "搜索模板名称..."}));
     ImGui::InputTextWithHint("##template_search", hint.c_str(), &state.template_search);
