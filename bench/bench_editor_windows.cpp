@@ -74,8 +74,13 @@ void BM_FramesWhileExporting(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
         state.counters["run_s"] = ms_since(started) / 1000.0;
-        if (exporting && !(app.export_window.export_outcome && *app.export_window.export_outcome))
-            state.SkipWithError("the export failed");
+        if (exporting) {
+            if (!(app.export_window.export_outcome && *app.export_window.export_outcome)) {
+                state.SkipWithError("the export failed");
+                return;
+            }
+            state.counters["pages"] = double((*app.export_window.export_outcome)->page_count);
+        }
         report(state, std::move(frame_ms));
     }
     std::filesystem::remove(out);
