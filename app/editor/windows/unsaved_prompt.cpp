@@ -9,6 +9,7 @@
 
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
+#include "editor/file_flow.h"
 #include "editor/layout_probe.h"
 #include "editor/look/filled_button.h"
 #include "editor/windows/label_id.h"
@@ -43,24 +44,6 @@ PromptTexts texts_for(UnsavedPromptState::Purpose purpose) {
             {"Don't Save", "不保存直接退出"}};
 }
 
-// What the prompt guarded, once the user let it go on.
-void go_on(EditorApp& app, platform::Frame& frame) {
-    switch (app.prompt.purpose) {
-        case UnsavedPromptState::Purpose::Close:
-            app.prompt.allow_close = true;
-            frame.close();
-            return;
-        case UnsavedPromptState::Purpose::Open:
-            app.prompt.show_unsaved_prompt = false;
-            open_project(app, app.host);
-            return;
-        case UnsavedPromptState::Purpose::New:
-            app.prompt.show_unsaved_prompt = false;
-            new_project(app);
-            return;
-    }
-}
-
 }  // namespace
 
 void unsaved_prompt_ui(EditorApp& app, platform::Frame& frame) {
@@ -84,9 +67,9 @@ void unsaved_prompt_ui(EditorApp& app, platform::Frame& frame) {
 
     if (save) {
         // A cancelled or failed save keeps the prompt open; the status line tells why.
-        if (save_project(app, app.host, false)) go_on(app, frame);
+        if (save_project(app, app.host, false)) continue_after_prompt(app, frame);
     } else if (dont_save) {
-        go_on(app, frame);
+        continue_after_prompt(app, frame);
     } else if (cancel) {
         app.prompt.show_unsaved_prompt = false;
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "editor/document/asset_commands.h"
 #include "editor/document/commands.h"
 #include "editor/fake_host.h"
 #include "platform/png_image.h"
@@ -161,21 +162,21 @@ TEST_F(Commands, AddedElementsAreBuiltAsTheShelfAsks) {
 
 TEST_F(Commands, InsertedAssetsTakeTheirSizes) {
     struct Case {
-        AssetToInsert asset;
+        BuiltinAsset asset;
         ElementKind kind;
         CanvasSize size;
     };
     const ComicElement sticker = new_element(ElementKind::Sticker, 0, 0);
     const Case cases[] = {
-        {{"divider-wave", "Wave Divider", "<svg/>", false}, ElementKind::Sticker, {420, 22}},
-        {{"badge-star", "Star Badge", "<svg/>", false}, ElementKind::Sticker, {76, 76}},
-        {{"boom", "Boom", "<svg/>", false}, ElementKind::Sticker, sticker.frame.size},
-        {{"speech-round", "Round", "<svg/>", true}, ElementKind::Balloon, {220, 130}},
+        {{"divider-wave", "Wave Divider", "<svg/>", kBadgeAssets, 0}, ElementKind::Sticker, {420, 22}},
+        {{"badge-star", "Star Badge", "<svg/>", kBadgeAssets, 0}, ElementKind::Sticker, {76, 76}},
+        {{"boom", "Boom", "<svg/>", kExplosionAssets, 0}, ElementKind::Sticker, sticker.frame.size},
+        {{"speech-round", "Round", "<svg/>", kSpeechAssets, 1}, ElementKind::Balloon, {220, 130}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.asset.id));
         SetUp();
-        insert_asset(ws, c.asset);
+        insert_builtin_asset(ws, c.asset);
         const ComicElement& e = page().elements.back();
         EXPECT_EQ(e.kind, c.kind);
         EXPECT_EQ(e.frame.size, c.size);
@@ -195,7 +196,7 @@ TEST_F(Commands, InsertedAssetsTakeTheirSizes) {
     }
     // A divider's corner: 100 points left of and 80 above the page centre, as for the default 200 x 160.
     SetUp();
-    insert_asset(ws, cases[0].asset);
+    insert_builtin_asset(ws, cases[0].asset);
     EXPECT_EQ(page().elements.back().frame.origin,
               (CanvasPoint{page().width / 2 - 100, page().height / 2 - 80}));
 }
