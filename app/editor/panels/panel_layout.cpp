@@ -102,7 +102,7 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin("##canvas", nullptr, kFixedPanelFlags);
-    canvas_ui(app);
+    canvas_ui(app, frame);
     ImGui::End();
     ImGui::PopStyleVar(2);
 
