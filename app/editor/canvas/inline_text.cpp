@@ -48,6 +48,13 @@ void inline_text_editor_ui(EditorApp& app, platform::Frame& frame, const CanvasV
         sel.focus_inline_editor = false;
         return;
     }
+    // Escape and Ctrl+Enter end editing and keep the text: the field is not
+    // shown again, so it can neither revert on Escape nor take the Enter.
+    if (ends_editing(frame)) {
+        sel.inline_edit.reset();
+        sel.focus_inline_editor = false;
+        return;
+    }
     const ScreenRect r = element_screen_frame(*e, view.origin, view.zoom);
     const ThemePalette& pal = app.appearance.palette;
     const bool focus_now = sel.focus_inline_editor;
@@ -82,7 +89,6 @@ void inline_text_editor_ui(EditorApp& app, platform::Frame& frame, const CanvasV
     ImGui::End();
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar(4);
-    if (ends_editing(frame)) sel.inline_edit.reset();
 }
 
 }  // namespace vantrelo
