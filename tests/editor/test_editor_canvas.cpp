@@ -41,9 +41,9 @@ const ComicElement& first_of_kind(EditorApp& app, ElementKind kind) {
 void settle(HeadlessEditor& h) {
     for (int i = 0; i < 200; ++i) {
         h.frame();
-        if (!h.app().caches.renders.busy()) {
+        if (!texture_work_pending(h.app().caches)) {
             h.frame();
-            if (!h.app().caches.renders.busy()) return;
+            if (!texture_work_pending(h.app().caches)) return;
         }
         h.app().caches.renders.wait_idle();
     }
@@ -204,6 +204,9 @@ TEST(CanvasFrames, PreviewsRenderAgainOnlyWhenTheirStampChanges) {
     EXPECT_EQ(app.caches.previews_rendered, first);
     ComicElement* balloon = app.find_on_current_page(first_of_kind(app, ElementKind::Balloon).id);
     balloon->frame.origin.x += 1;
+    h.frame();
+    EXPECT_EQ(app.caches.previews_rendered, first) << "a move keeps the preview";
+    balloon->frame.size.width += 1;
     h.frame();
     EXPECT_EQ(app.caches.previews_rendered, first + 1);
     h.frame();

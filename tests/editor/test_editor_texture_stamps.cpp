@@ -55,22 +55,30 @@ TEST(TextureStamps, PhotoKeyTextAndItsRounding) {
     EXPECT_NE(photo_stamp(e), a);
 }
 
-TEST(TextureStamps, MovingChangesThePreviewAlwaysAndThePhotoOnlyWithTheJsonLength) {
+TEST(TextureStamps, MovingKeepsThePreviewAndThePhotoUnlessTheJsonLengthChanges) {
     ComicElement e = new_element(ElementKind::Panel, 0, 0);
     e.frame.origin = {99.5, 40};
     const std::uint64_t photo = photo_stamp(e), art = artwork_stamp(e);
     e.frame.origin.x = 98.5;
     EXPECT_EQ(photo_stamp(e), photo);
-    EXPECT_NE(artwork_stamp(e), art);
+    EXPECT_EQ(artwork_stamp(e), art) << "the preview does not depend on where the element stands";
     e.frame.origin.x = 100.5;
     EXPECT_NE(photo_stamp(e), photo);
+    EXPECT_EQ(artwork_stamp(e), art);
+    e.frame.size.width += 1;
+    EXPECT_NE(artwork_stamp(e), art);
+    e.frame.size.width -= 1;
+    e.text = "changed";
+    EXPECT_NE(artwork_stamp(e), art);
     // The bytes' length enters the preview stamp, never their content.
     ComicElement with_bytes = e;
     attach_element_photo(with_bytes, std::vector<std::uint8_t>{1, 2, 3});
     ComicElement other_bytes = e;
     attach_element_photo(other_bytes, std::vector<std::uint8_t>{4, 5, 6});
     EXPECT_EQ(artwork_stamp(with_bytes), artwork_stamp(other_bytes));
-    EXPECT_EQ(artwork_stamp(with_bytes), fnv1a64(write_comic_element_json(with_bytes)) ^ 3u);
+    ComicElement at_zero = e;
+    at_zero.frame.origin = {0, 0};
+    EXPECT_EQ(artwork_stamp(with_bytes), fnv1a64(write_comic_element_json(at_zero)) ^ 3u);
 }
 
 TEST(TextureStamps, PreviewKindsAndScale) {

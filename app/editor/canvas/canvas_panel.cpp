@@ -84,7 +84,7 @@ void pointer_input(EditorApp& app, platform::Frame& frame, const CanvasView& vie
 }  // namespace
 
 void canvas_ui(EditorApp& app, platform::Frame& frame) {
-    const bool finished_before = app.caches.renders.busy();
+    const bool finished_before = texture_work_pending(app.caches);
     take_finished_renders(app.caches, app.host);
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
