@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/gtk_file_dialogs.h"
 #include "platform/texture.h"
 
 namespace vantrelo::platform {
@@ -27,12 +28,12 @@ std::expected<TextureHandle, std::string> NativeHost::upload_texture(const RgbaI
     return std::make_unique<GlTexture>(std::move(*texture));
 }
 
-DialogAnswer NativeHost::open_file_dialog(const FileFilter&) {
-    return std::unexpected(std::string("file dialogs are not available"));
+DialogAnswer NativeHost::open_file_dialog(const FileFilter& filter) {
+    return gtk_open_file_dialog(filter);
 }
 
-DialogAnswer NativeHost::save_file_dialog(const std::string&, const FileFilter&) {
-    return std::unexpected(std::string("file dialogs are not available"));
+DialogAnswer NativeHost::save_file_dialog(const std::string& default_name, const FileFilter& filter) {
+    return gtk_save_file_dialog(default_name, filter);
 }
 
 std::expected<std::thread, std::string> NativeHost::start_thread(std::function<void()> work) {
