@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/photo_fixtures.h"
@@ -82,7 +82,8 @@ ScreenRect canvas_rect(EditorApp& app) {
 }
 
 ImVec2 centre_on_screen(EditorApp& app, const ComicElement& e) {
-    const ImVec2 origin = page_origin_on_screen(canvas_rect(app), *app.current_page(), app.canvas.zoom, app.canvas.pan);
+    const ImVec2 origin =
+        page_origin_on_screen(canvas_rect(app), *app.current_page(), app.canvas.zoom, app.canvas.pan);
     return element_screen_frame(e, origin, app.canvas.zoom).center();
 }
 
@@ -95,7 +96,8 @@ Stats drag(EditorApp& app, const ComicElement& e, int frames, Stats* editor_only
     g_editor_times = &editor;
     for (int i = 1; i <= frames; ++i) {
         const float t = float(i) / float(frames) * 6.2831853f;
-        times.push_back(run_frame(app, ImVec2(at.x + 60 * std::sin(t) + 8, at.y + 40 * std::sin(2 * t) + 8), true));
+        times.push_back(
+            run_frame(app, ImVec2(at.x + 60 * std::sin(t) + 8, at.y + 40 * std::sin(2 * t) + 8), true));
     }
     g_editor_times = nullptr;
     run_frame(app, at, false);
@@ -228,9 +230,10 @@ int main() {
     const double first = run_frame(*app, ImVec2(-1, -1), false);
     double worst_loading = first;
     settle(*app, worst_loading, elapsed);
-    std::printf("50-page document: first frame after the open %.1f ms; worst frame while loading %.1f ms; "
-                "all thumbnails and the first page's photos after %.0f ms; thumbnails rendered %d\n",
-                first, worst_loading, elapsed, app->caches.renders.thumbnails_rendered() - thumbnails_at_open);
+    std::printf(
+        "50-page document: first frame after the open %.1f ms; worst frame while loading %.1f ms; "
+        "all thumbnails and the first page's photos after %.0f ms; thumbnails rendered %d\n",
+        first, worst_loading, elapsed, app->caches.renders.thumbnails_rendered() - thumbnails_at_open);
 
     std::vector<double> idle, idle_editor;
     g_editor_times = &idle_editor;
@@ -255,10 +258,11 @@ int main() {
         settle(*app, w, e);
         worst_switch = std::max(worst_switch, w);
     }
-    std::printf("paging through all 50 pages: worst frame %.1f ms; thumbnails rendered again: %d\n", worst_switch,
-                app->caches.renders.thumbnails_rendered() - thumbnails_before);
-    std::printf("texture caches %zu MiB after visiting every page (budget %zu MiB a kind); resident %zu MiB\n",
-                cache_mib(app->caches), kTextureBudgetBytes >> 20, resident_mib());
+    std::printf("paging through all 50 pages: worst frame %.1f ms; thumbnails rendered again: %d\n",
+                worst_switch, app->caches.renders.thumbnails_rendered() - thumbnails_before);
+    std::printf(
+        "texture caches %zu MiB after visiting every page (budget %zu MiB a kind); resident %zu MiB\n",
+        cache_mib(app->caches), kTextureBudgetBytes >> 20, resident_mib());
 
     app.reset();
     ImGui_ImplOpenGL3_Shutdown();

@@ -9,6 +9,7 @@
 #include "editor/canvas/painting.h"
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 
 namespace vantrelo {
 
@@ -83,6 +84,7 @@ void inline_text_editor_ui(EditorApp& app, platform::Frame& frame, const CanvasV
         const bool changed = ImGui::InputTextMultiline(
             "##inline_text", &e->text, inline_editor_size(r), ImGuiInputTextFlags_CallbackAlways,
             place_cursor_at_end, &app.canvas.inline_cursor_pending);
+        probe_item("canvas.inline_editor");
         ImGui::PopID();
         if (changed) mark_page_changed(app);
     }
