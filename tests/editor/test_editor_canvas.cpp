@@ -9,6 +9,7 @@
 #include "editor/canvas/viewport.h"
 #include "editor/document/commands.h"
 #include "editor/harness.h"
+#include "editor/layout_probe.h"
 #include "editor/panels/page_list.h"
 #include "photo_fixtures.h"
 
@@ -50,6 +51,32 @@ void settle(HeadlessEditor& h) {
     FAIL() << "renders never settled";
 }
 
+// Presses at `from`, moves to `to` in `steps` frames, releases.
+void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps) {
+    h.move_mouse(from);
+    h.frame();
+    h.press_mouse();
+    h.frame();
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        h.move_mouse(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        h.frame();
+    }
+    h.release_mouse();
+    h.frame();
+}
+
+void double_click(HeadlessEditor& h, ImVec2 at) {
+    h.move_mouse(at);
+    h.frame();
+    for (int i = 0; i < 2; ++i) {
+        h.press_mouse();
+        h.frame();
+        h.release_mouse();
+        h.frame();
+    }
+}
+
 platform::FrameInput key(platform::Key k, bool ctrl = false) {
     platform::FrameInput input;
     platform::KeyEvent event;
@@ -74,16 +101,7 @@ TEST(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
     EXPECT_FALSE(app.document.dirty);
     h.frames(30);  // past the double-click time
 
-    h.move_mouse(at);
-    h.frame();
-    h.press_mouse();
-    h.frame();
-    for (float dx = 4; dx <= 60; dx += 8) {
-        h.move_mouse(ImVec2(at.x + dx, at.y + 37));
-        h.frame();
-    }
-    h.release_mouse();
-    h.frame();
+    drag_pointer(h, at, ImVec2(at.x + 60, at.y + 37), 8);
     EXPECT_EQ(app.document.undo_stack.size(), 1u);
     EXPECT_EQ(app.canvas.drag.kind, CanvasDrag::Kind::Idle);
     EXPECT_TRUE(app.canvas.snap_guides_x.empty());
@@ -109,16 +127,7 @@ TEST(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
         page_origin_on_screen(canvas_rect(app), *app.current_page(), app.canvas.zoom, app.canvas.pan);
     const ScreenRect frame = element_screen_frame(*app.find_on_current_page(id), origin, app.canvas.zoom);
     const ImVec2 handle(frame.max.x, frame.center().y);  // the right edge's handle
-    h.move_mouse(handle);
-    h.frame();
-    h.press_mouse();
-    h.frame();
-    for (float dx = 10; dx <= 80; dx += 10) {
-        h.move_mouse(ImVec2(handle.x + dx, handle.y + 200));
-        h.frame();
-    }
-    h.release_mouse();
-    h.frame();
+    drag_pointer(h, handle, ImVec2(handle.x + 80, handle.y + 200), 8);
     EXPECT_NEAR(app.find_on_current_page(id)->frame.size.width, width + 80 / app.canvas.zoom, 1e-3);
     EXPECT_EQ(app.selection.selected_element(), id);
     EXPECT_EQ(app.document.undo_stack.size(), 1u);
@@ -132,14 +141,7 @@ TEST(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
     const Uuid id = caption.id;
     const std::string original = caption.text;
     const ImVec2 at = screen_centre_of(app, caption);
-    h.move_mouse(at);
-    h.frame();
-    for (int i = 0; i < 2; ++i) {
-        h.press_mouse();
-        h.frame();
-        h.release_mouse();
-        h.frame();
-    }
+    double_click(h, at);
     ASSERT_EQ(app.selection.inline_edit, id);
     EXPECT_EQ(app.document.undo_stack.size(), 1u);
     h.frames(2);  // the focus request acts in the next frame
@@ -158,14 +160,7 @@ TEST(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
 
     // A second session is a new field: its cursor starts at the end again.
     h.frames(30);  // past the double-click time
-    h.move_mouse(at);
-    h.frame();
-    for (int i = 0; i < 2; ++i) {
-        h.press_mouse();
-        h.frame();
-        h.release_mouse();
-        h.frame();
-    }
+    double_click(h, at);
     h.frames(2);
     h.type_text("!");
     h.frame();
@@ -214,10 +209,7 @@ TEST(CanvasFrames, PreviewsRenderAgainOnlyWhenTheirStampChanges) {
 }
 
 std::vector<std::uint8_t> grey_png(std::uint8_t grey) {
-    std::vector<std::uint8_t> rows(8 * 8, grey);
-    fixtures::PngLayout layout = fixtures::png_layout(8, 8, PNG_COLOR_TYPE_GRAY, 8);
-    layout.rows = rows.data();
-    return fixtures::encode_png(layout);
+    return fixtures::encode_grey_png(8, grey);
 }
 
 TEST(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
@@ -248,6 +240,45 @@ TEST(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
     const StampedTexture& entry = app.caches.photo_textures.at(id);
     EXPECT_EQ(entry.bytes.lock(), app.find_on_current_page(id)->imageBytes->shared())
         << "the texture is of the photo the element holds now";
+}
+
+TEST(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
+    HeadlessEditor h;
+    EditorApp& app = h.app();
+    settle(h);
+    const Uuid page = app.document.project.pages[0].id;
+    ASSERT_TRUE(app.caches.thumbnail_textures.count(page));
+    h.host().fail_texture_upload = true;
+    mark_page_changed(app);
+    settle(h);
+    EXPECT_FALSE(app.caches.thumbnail_textures.count(page));
+    const int tried = app.caches.renders.thumbnails_rendered();
+    h.frames(3);
+    EXPECT_EQ(app.caches.renders.thumbnails_rendered(), tried) << "not tried again until the page changes";
+}
+
+TEST(CanvasFrames, PageNamesShowAsTyped) {
+    HeadlessEditor h;
+    EditorApp& app = h.app();
+    enable_layout_probe(std::nullopt);
+    // Format directives and id separators in a name are only text.
+    app.document.project.pages[0].name = "%s%n%d";
+    ComicPage second = new_page(2);
+    second.name = "A##B###C";
+    app.document.project.pages.push_back(second);
+    h.frames(2);
+    const auto title = probed_rect("pages.title.1");
+    ASSERT_TRUE(title);
+    h.click(title->centre());
+    EXPECT_EQ(app.selection.current_page, 1u);
+    EXPECT_TRUE(app.document.undo_stack.empty()) << "showing a page is no change";
+    ASSERT_TRUE(probed_rect("pages.delete.1"));
+    h.click(probed_rect("pages.delete.1")->centre());
+    EXPECT_EQ(app.document.project.pages.size(), 1u);
+    EXPECT_EQ(app.document.undo_stack.size(), 1u);
+    h.frame();
+    EXPECT_FALSE(probed_rect("pages.delete.0")) << "the last page has no Del";
+    EXPECT_TRUE(probed_rect("pages.duplicate.0"));
 }
 
 TEST(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {

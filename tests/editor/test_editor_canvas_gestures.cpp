@@ -33,10 +33,7 @@ struct Fixture {
 };
 
 std::vector<std::uint8_t> png_bytes(std::uint8_t grey) {
-    std::vector<std::uint8_t> rows(4 * 4, grey);
-    fixtures::PngLayout layout = fixtures::png_layout(4, 4, PNG_COLOR_TYPE_GRAY, 8);
-    layout.rows = rows.data();
-    return fixtures::encode_png(layout);
+    return fixtures::encode_grey_png(4, grey);
 }
 
 TEST(CanvasGestures, AClickSelectsWithoutAnUndoStep) {
