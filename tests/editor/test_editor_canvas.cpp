@@ -266,12 +266,13 @@ TEST(CanvasFrames, PageNamesShowAsTyped) {
     ComicPage second = new_page(2);
     second.name = "A##B###C";
     app.document.project.pages.push_back(second);
-    h.frames(2);
+    settle(h);  // the cards grow when their thumbnails arrive
     const auto title = probed_rect("pages.title.1");
     ASSERT_TRUE(title);
     h.click(title->centre());
     EXPECT_EQ(app.selection.current_page, 1u);
     EXPECT_TRUE(app.document.undo_stack.empty()) << "showing a page is no change";
+    settle(h);
     ASSERT_TRUE(probed_rect("pages.delete.1"));
     h.click(probed_rect("pages.delete.1")->centre());
     EXPECT_EQ(app.document.project.pages.size(), 1u);
