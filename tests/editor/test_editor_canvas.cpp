@@ -280,6 +280,13 @@ TEST(CanvasFrames, PageNamesShowAsTyped) {
     h.frame();
     EXPECT_FALSE(probed_rect("pages.delete.0")) << "the last page has no Del";
     EXPECT_TRUE(probed_rect("pages.duplicate.0"));
+
+    // "+ Blank" adds a page after the cards of this frame were drawn.
+    h.click(probed_rect("pages.add_blank")->centre());
+    h.frame();
+    EXPECT_EQ(app.document.project.pages.size(), 2u);
+    EXPECT_EQ(app.selection.current_page, 1u);
+    EXPECT_TRUE(probed_rect("pages.card.1"));
 }
 
 TEST(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {
