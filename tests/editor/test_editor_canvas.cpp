@@ -51,8 +51,8 @@ void settle(HeadlessEditor& h) {
     FAIL() << "renders never settled";
 }
 
-// Presses at `from`, moves to `to` in `steps` frames, releases.
-void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps) {
+// Presses at `from`, moves to `to` in `steps` frames, releases unless told to hold.
+void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps, bool release = true) {
     h.move_mouse(from);
     h.frame();
     h.press_mouse();
@@ -62,6 +62,7 @@ void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps) {
         h.move_mouse(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
         h.frame();
     }
+    if (!release) return;
     h.release_mouse();
     h.frame();
 }
@@ -127,7 +128,12 @@ TEST(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
         page_origin_on_screen(canvas_rect(app), *app.current_page(), app.canvas.zoom, app.canvas.pan);
     const ScreenRect frame = element_screen_frame(*app.find_on_current_page(id), origin, app.canvas.zoom);
     const ImVec2 handle(frame.max.x, frame.center().y);  // the right edge's handle
-    drag_pointer(h, handle, ImVec2(handle.x + 80, handle.y + 200), 8);
+    drag_pointer(h, handle, ImVec2(handle.x + 80, handle.y + 200), 8, false);
+    EXPECT_TRUE(app.caches.artwork_textures.at(id).draft) << "a reshaping drag draws drafts";
+    h.release_mouse();
+    h.frame();
+    h.frame();
+    EXPECT_FALSE(app.caches.artwork_textures.at(id).draft) << "the full preview once the drag is over";
     EXPECT_NEAR(app.find_on_current_page(id)->frame.size.width, width + 80 / app.canvas.zoom, 1e-3);
     EXPECT_EQ(app.selection.selected_element(), id);
     EXPECT_EQ(app.document.undo_stack.size(), 1u);

@@ -180,7 +180,11 @@ void canvas_ui(EditorApp& app, platform::Frame& frame) {
     drawing.corner_edit = app.selection.corner_edit;
     drawing.inline_edit = app.selection.inline_edit;
     if (page) {
-        textures = prepare_page_textures(app.caches, app.host, *page, app.render_fonts);
+        // A resize, tail or corner drag renders the element's preview every frame: drafts meanwhile.
+        std::optional<Uuid> reshaping;
+        if (view_state.drag.kind != CanvasDrag::Kind::Idle && view_state.drag.kind != CanvasDrag::Kind::Move)
+            reshaping = view_state.drag.element_id;
+        textures = prepare_page_textures(app.caches, app.host, *page, app.render_fonts, reshaping);
         bridges = balloon_bridges(*page);
         drawing.textures = &textures;
         drawing.bridges = &bridges;
