@@ -87,10 +87,15 @@ platform::FrameInput key(platform::Key k, bool ctrl = false) {
     return input;
 }
 
-TEST(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
+// A fresh editor whose canvas has fitted the sample page.
+class CanvasFrames : public ::testing::Test {
+  protected:
+    void SetUp() override { h.frames(2); }
     HeadlessEditor h;
-    h.frames(2);
     EditorApp& app = h.app();
+};
+
+TEST_F(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
     const ComicElement& balloon = first_of_kind(app, ElementKind::Balloon);
     const Uuid id = balloon.id;
     const CanvasPoint before = balloon.frame.origin;
@@ -116,10 +121,7 @@ TEST(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
     EXPECT_EQ(app.find_on_current_page(id)->frame.origin, before);
 }
 
-TEST(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
-    HeadlessEditor h;
-    h.frames(2);
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
     const ComicElement& balloon = first_of_kind(app, ElementKind::Balloon);
     const Uuid id = balloon.id;
     const double width = balloon.frame.size.width;
@@ -139,10 +141,7 @@ TEST(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
     EXPECT_EQ(app.document.undo_stack.size(), 1u);
 }
 
-TEST(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
-    HeadlessEditor h;
-    h.frames(2);
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
     const ComicElement& caption = first_of_kind(app, ElementKind::Caption);
     const Uuid id = caption.id;
     const std::string original = caption.text;
@@ -175,10 +174,8 @@ TEST(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
     EXPECT_EQ(app.find_on_current_page(id)->text, original + "!");
 }
 
-TEST(CanvasFrames, ThumbnailsRenderAgainOnlyWhenTheirPageChanges) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
-    add_page(app, 0);  // a no-op while the shell's commands are stubs
+TEST_F(CanvasFrames, ThumbnailsRenderAgainOnlyWhenTheirPageChanges) {
+    add_page(app, 0);
     app.document.project.pages.push_back(new_page(2));
     settle(h);
     const int first = app.caches.renders.thumbnails_rendered();
@@ -195,9 +192,7 @@ TEST(CanvasFrames, ThumbnailsRenderAgainOnlyWhenTheirPageChanges) {
     EXPECT_EQ(app.caches.renders.thumbnails_rendered(), first + 1);
 }
 
-TEST(CanvasFrames, PreviewsRenderAgainOnlyWhenTheirStampChanges) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, PreviewsRenderAgainOnlyWhenTheirStampChanges) {
     settle(h);
     const int first = app.caches.previews_rendered;
     EXPECT_GT(first, 0);
@@ -218,15 +213,13 @@ std::vector<std::uint8_t> grey_png(std::uint8_t grey) {
     return fixtures::encode_grey_png(8, grey);
 }
 
-TEST(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
+TEST_F(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
     // Two photos whose files have the same length.
     const std::vector<std::uint8_t> a = grey_png(40);
     std::vector<std::uint8_t> b;
     for (int g = 41; g < 256 && b.size() != a.size(); ++g) b = grey_png(std::uint8_t(g));
     ASSERT_EQ(a.size(), b.size());
 
-    HeadlessEditor h;
-    EditorApp& app = h.app();
     ComicElement* panel = app.find_on_current_page(first_of_kind(app, ElementKind::Panel).id);
     const Uuid id = panel->id;
     attach_element_photo(*panel, a);
@@ -248,9 +241,7 @@ TEST(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
         << "the texture is of the photo the element holds now";
 }
 
-TEST(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
     settle(h);
     const Uuid page = app.document.project.pages[0].id;
     ASSERT_TRUE(app.caches.thumbnail_textures.count(page));
@@ -263,9 +254,7 @@ TEST(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
     EXPECT_EQ(app.caches.renders.thumbnails_rendered(), tried) << "not tried again until the page changes";
 }
 
-TEST(CanvasFrames, PageNamesShowAsTyped) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, PageNamesShowAsTyped) {
     enable_layout_probe(std::nullopt);
     // Format directives and id separators in a name are only text.
     app.document.project.pages[0].name = "%s%n%d";
@@ -295,7 +284,7 @@ TEST(CanvasFrames, PageNamesShowAsTyped) {
     EXPECT_TRUE(probed_rect("pages.card.1"));
 }
 
-TEST(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {
+TEST_F(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {
     struct Case {
         unsigned w, h;
         float shown;
