@@ -103,7 +103,7 @@ void apply_texture_invalidation(TextureCaches& caches, TextureInvalidation& inva
     invalidated = {};
 }
 
-void take_finished_renders(TextureCaches& caches, EditorHost& host) {
+std::size_t take_finished_renders(TextureCaches& caches, EditorHost& host) {
     caches.frame += 1;
     for (RenderResult& result : caches.renders.take_results()) caches.arrived.push_back(std::move(result));
     const auto start = std::chrono::steady_clock::now();
@@ -142,6 +142,7 @@ void take_finished_renders(TextureCaches& caches, EditorHost& host) {
         }
     }
     caches.arrived.erase(caches.arrived.begin(), caches.arrived.begin() + std::ptrdiff_t(taken));
+    return taken;
 }
 
 bool texture_work_pending(const TextureCaches& caches) {

@@ -80,8 +80,9 @@ struct TextureInvalidation;
 // Drops what the document commands marked stale, and clears the marks.
 void apply_texture_invalidation(TextureCaches& caches, TextureInvalidation& invalidated);
 
-// Starts a frame: uploads what the worker finished, up to a few milliseconds' worth.
-void take_finished_renders(TextureCaches& caches, EditorHost& host);
+// Starts a frame: uploads what the worker finished, up to a few milliseconds'
+// worth; returns how many results it took.
+std::size_t take_finished_renders(TextureCaches& caches, EditorHost& host);
 
 // Pictures being made or waiting for upload.
 bool texture_work_pending(const TextureCaches& caches);
