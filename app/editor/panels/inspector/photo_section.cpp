@@ -1,0 +1,131 @@
+// The photo of a panel, image or sticker: import and clear, placement in the
+// frame, cutout, adjustments and filter.
+#include <imgui.h>
+
+#include <cfloat>
+
+#include "editor/panels/inspector/enum_names.h"
+#include "editor/panels/inspector/fields.h"
+#include "editor/panels/inspector/inspector_labels.h"
+#include "editor/panels/inspector/inspector_section.h"
+
+namespace vantrelo {
+
+namespace {
+
+namespace labels = inspector_labels;
+
+constexpr double kPanLimit = 400;
+constexpr std::size_t kFilterCount = std::size_t(ImageFilter::Vignette) + 1;
+
+void import_row(InspectorSection& section, ComicElement& element) {
+    const bool has_photo = element.imageBytes.has_value();
+    if (ImGui::Button(section.id(has_photo ? labels::kReplacePhoto : labels::kImportPhoto).c_str()))
+        section.requests.photo_import = element.id;
+    if (!has_photo) return;
+    ImGui::SameLine();
+    if (ImGui::Button(section.id(labels::kClearPhoto).c_str())) {
+        element.imageBytes.reset();
+        element.imageStoragePath.reset();
+        section.record();
+    }
+}
+
+void content_mode_row(InspectorSection& section, ComicElement& element) {
+    const ImageContentMode mode = element.imageContentMode.value_or(ImageContentMode::Fill);
+    ImGui::AlignTextToFramePadding();
+    const std::string_view text = section.text(labels::kFitLabel);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::SameLine();
+    if (fields::chip(section.id(labels::kModeFill).c_str(), mode == ImageContentMode::Fill)) {
+        element.imageContentMode = ImageContentMode::Fill;
+        section.record();
+    }
+    ImGui::SameLine();
+    if (fields::chip(section.id(labels::kModeFit).c_str(), mode == ImageContentMode::Fit)) {
+        element.imageContentMode = ImageContentMode::Fit;
+        section.record();
+    }
+}
+
+void turn_and_flip_row(InspectorSection& section, ComicElement& element) {
+    if (ImGui::Button(section.id(labels::kRotate90).c_str())) {
+        element.imageRotationQuarterTurns = next_quarter_turn(element.imageRotationQuarterTurns);
+        section.record();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(section.id(labels::kFlipH).c_str())) {
+        element.imageFlipHorizontal = !element.imageFlipHorizontal.value_or(false);
+        section.record();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(section.id(labels::kFlipV).c_str())) {
+        element.imageFlipVertical = !element.imageFlipVertical.value_or(false);
+        section.record();
+    }
+}
+
+void pan_row(InspectorSection& section, ComicElement& element) {
+    ImGui::AlignTextToFramePadding();
+    const std::string_view text = section.text(labels::kPan);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::SameLine();
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float width = (ImGui::GetContentRegionAvail().x - spacing) * 0.5f;
+    ImGui::SetNextItemWidth(width);
+    if (auto x = fields::drag_double("##pan_x", element.imageOffsetX.value_or(0), 1, -kPanLimit, kPanLimit)) {
+        element.imageOffsetX = *x;
+        section.record();
+    }
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(width);
+    if (auto y = fields::drag_double("##pan_y", element.imageOffsetY.value_or(0), 1, -kPanLimit, kPanLimit)) {
+        element.imageOffsetY = *y;
+        section.record();
+    }
+}
+
+void cutout_rows(InspectorSection& section, ComicElement& element) {
+    bool cutout = element.instantAlphaEnabled.value_or(false);
+    if (ImGui::Checkbox(section.id(labels::kInstantAlpha).c_str(), &cutout)) {
+        element.instantAlphaEnabled = cutout;
+        section.record();
+    }
+    if (element.instantAlphaEnabled.value_or(false))
+        optional_slider(section, labels::kTolerance, element.instantAlphaTolerance, 0.18, 0.02, 0.65);
+}
+
+void filter_combo(InspectorSection& section, ComicElement& element) {
+    const ImageFilter current = element.imageFilter.value_or(ImageFilter::None);
+    if (!ImGui::BeginCombo(section.id(labels::kFilter).c_str(), display_name(current).data())) return;
+    for (std::size_t i = 0; i < kFilterCount; ++i) {
+        const auto filter = ImageFilter(i);
+        if (ImGui::Selectable(display_name(filter).data(), filter == current)) {
+            element.imageFilter = filter;
+            section.record();
+        }
+    }
+    ImGui::EndCombo();
+}
+
+}  // namespace
+
+void photo_section_ui(InspectorSection& section, ComicElement& element) {
+    section_heading(section, labels::kPhotoHeading);
+    import_row(section, element);
+    if (!element.imageBytes) return;
+
+    content_mode_row(section, element);
+    turn_and_flip_row(section, element);
+    optional_slider(section, labels::kZoom, element.imageScale, 1, 0.5, 3);
+    pan_row(section, element);
+    cutout_rows(section, element);
+    optional_slider(section, labels::kExposure, element.imageExposure, 0, -1.5, 1.5);
+    optional_slider(section, labels::kContrast, element.imageContrast, 1, 0.5, 1.5);
+    optional_slider(section, labels::kSaturation, element.imageSaturation, 1, 0, 2);
+    optional_slider(section, labels::kWarmth, element.imageWarmth, 0, -1, 1);
+    filter_combo(section, element);
+    optional_slider(section, labels::kStrength, element.imageFilterIntensity, 1, 0, 1);
+}
+
+}  // namespace vantrelo
