@@ -4,6 +4,7 @@
 
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 #include "editor/shortcuts.h"
 #include "editor/windows/windows.h"
 
@@ -49,6 +50,7 @@ void update(EditorApp& app, platform::Frame& frame) {
     apply_texture_invalidation(app.caches, app.invalidated);
     panels_ui(app, frame);
     windows_ui(app, frame);
+    publish_layout_probe(frame);
 }
 
 }  // namespace vantrelo

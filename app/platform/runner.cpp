@@ -59,6 +59,7 @@ class Runner {
     FrameInput pending;
     // Something happened that the next frame must show.
     bool woken = false;
+    KeyLatch latch;
 
     ~Runner() { shutdown(); }
 
@@ -86,13 +87,14 @@ class Runner {
 
 void Runner::install_callbacks() {
     // Installed before ImGui's, which chain to these: every kind of input wakes a frame.
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
         Runner& r = of(w);
         r.woken = true;
+        r.latch.record(key, action != GLFW_RELEASE);
         if (action == GLFW_RELEASE) return;
-        const Key k = key_from_glfw(key);
+        const Key k = key_from_glfw_on_layout(key, scancode);
         if (k == Key::Unknown) return;
-        r.pending.keys.push_back(KeyEvent{k, modifiers_from_glfw(mods), action == GLFW_REPEAT, false});
+        r.pending.keys.push_back(KeyEvent{k, modifiers_from_glfw(mods), action == GLFW_REPEAT, false, key});
     });
     glfwSetCharCallback(window, [](GLFWwindow* w, unsigned) { of(w).woken = true; });
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { of(w).woken = true; });
@@ -166,6 +168,7 @@ std::expected<void, std::string> Runner::open(std::string_view app_name, const W
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return std::unexpected("cannot attach the toolkit to the window");
     imgui_glfw_ready = true;
+    map_toolkit_letters_to_layout();
     if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
         return std::unexpected("cannot start the OpenGL renderer");
     imgui_gl_ready = true;
@@ -211,6 +214,15 @@ void Runner::run(const WindowOptions& options) {
         frame.imgui_ = imgui;
         frame.input_ = std::exchange(pending, FrameInput{});
 
+        {
+            ImGuiIO& io = ImGui::GetIO();
+            // Key changes the toolkit has not seen yet come one per frame.
+            if (latch.apply(io.KeysDown, int(IM_ARRAYSIZE(io.KeysDown)))) woken = true;
+            io.KeyCtrl = io.KeysDown[GLFW_KEY_LEFT_CONTROL] || io.KeysDown[GLFW_KEY_RIGHT_CONTROL];
+            io.KeyShift = io.KeysDown[GLFW_KEY_LEFT_SHIFT] || io.KeysDown[GLFW_KEY_RIGHT_SHIFT];
+            io.KeyAlt = io.KeysDown[GLFW_KEY_LEFT_ALT] || io.KeysDown[GLFW_KEY_RIGHT_ALT];
+            io.KeySuper = io.KeysDown[GLFW_KEY_LEFT_SUPER] || io.KeysDown[GLFW_KEY_RIGHT_SUPER];
+        }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
@@ -262,8 +274,16 @@ bool Frame::consume_ctrl_shortcut(Key key) {
             found = true;
         }
     }
-    if (found) hide_key_from_toolkit(key);
-    return found;
+    if (!found) return false;
+    for (const KeyEvent& e : input_.keys) {
+        if (e.key != key || !e.consumed) continue;
+        // Events made without a window carry no toolkit code: their letter's position stands in.
+        if (e.toolkit_key >= 0)
+            hide_toolkit_key(e.toolkit_key);
+        else
+            hide_key_from_toolkit(key);
+    }
+    return true;
 }
 
 void Frame::set_title(std::string_view title) {

@@ -94,6 +94,9 @@ struct KeyEvent {
     Modifiers modifiers;
     bool repeat = false;
     bool consumed = false;
+    // The key's code in the toolkit's key table (its position), when the event
+    // came from the window; the letter in `key` follows the user's layout.
+    int toolkit_key = -1;
 };
 
 // A file dropped on the window, with the pointer position in window points.

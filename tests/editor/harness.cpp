@@ -1,5 +1,10 @@
 #include "editor/harness.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "platform/keys.h"
+
 namespace vantrelo::testing {
 
 HeadlessEditor::HeadlessEditor(std::optional<std::filesystem::path> smoke_dir, ImVec2 display) {
@@ -9,6 +14,32 @@ HeadlessEditor::HeadlessEditor(std::optional<std::filesystem::path> smoke_dir, I
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.DisplaySize = display;
+    // The key table as the GLFW backend sets it up.
+    const std::pair<ImGuiKey_, int> keys[] = {
+        {ImGuiKey_Tab, GLFW_KEY_TAB},
+        {ImGuiKey_LeftArrow, GLFW_KEY_LEFT},
+        {ImGuiKey_RightArrow, GLFW_KEY_RIGHT},
+        {ImGuiKey_UpArrow, GLFW_KEY_UP},
+        {ImGuiKey_DownArrow, GLFW_KEY_DOWN},
+        {ImGuiKey_PageUp, GLFW_KEY_PAGE_UP},
+        {ImGuiKey_PageDown, GLFW_KEY_PAGE_DOWN},
+        {ImGuiKey_Home, GLFW_KEY_HOME},
+        {ImGuiKey_End, GLFW_KEY_END},
+        {ImGuiKey_Insert, GLFW_KEY_INSERT},
+        {ImGuiKey_Delete, GLFW_KEY_DELETE},
+        {ImGuiKey_Backspace, GLFW_KEY_BACKSPACE},
+        {ImGuiKey_Space, GLFW_KEY_SPACE},
+        {ImGuiKey_Enter, GLFW_KEY_ENTER},
+        {ImGuiKey_Escape, GLFW_KEY_ESCAPE},
+        {ImGuiKey_KeyPadEnter, GLFW_KEY_KP_ENTER},
+        {ImGuiKey_A, GLFW_KEY_A},
+        {ImGuiKey_C, GLFW_KEY_C},
+        {ImGuiKey_V, GLFW_KEY_V},
+        {ImGuiKey_X, GLFW_KEY_X},
+        {ImGuiKey_Y, GLFW_KEY_Y},
+        {ImGuiKey_Z, GLFW_KEY_Z},
+    };
+    for (const auto& [imgui_key, glfw_key] : keys) io.KeyMap[imgui_key] = glfw_key;
     app_ = editor_app_new(context_, host_, std::move(smoke_dir));
     // The atlas a renderer backend would upload; built here on the CPU.
     unsigned char* pixels = nullptr;
@@ -64,6 +95,37 @@ void HeadlessEditor::click(ImVec2 position, int button) {
 void HeadlessEditor::type_text(const char* utf8) {
     ImGui::SetCurrentContext(context_);
     ImGui::GetIO().AddInputCharactersUTF8(utf8);
+}
+
+platform::FrameInput HeadlessEditor::key_input(platform::Key key, platform::Modifiers modifiers) {
+    platform::FrameInput input;
+    platform::KeyEvent event;
+    event.key = key;
+    event.modifiers = modifiers;
+    event.toolkit_key = platform::glfw_from_key(key);
+    input.keys.push_back(event);
+    return input;
+}
+
+void HeadlessEditor::set_toolkit_key(int glfw_key, bool down) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[glfw_key] = down;
+    io.KeyCtrl = io.KeysDown[GLFW_KEY_LEFT_CONTROL];
+    io.KeyShift = io.KeysDown[GLFW_KEY_LEFT_SHIFT];
+}
+
+platform::Frame HeadlessEditor::press_key(platform::Key key, platform::Modifiers modifiers) {
+    const int code = platform::glfw_from_key(key);
+    if (modifiers.ctrl) set_toolkit_key(GLFW_KEY_LEFT_CONTROL, true);
+    if (modifiers.shift) set_toolkit_key(GLFW_KEY_LEFT_SHIFT, true);
+    set_toolkit_key(code, true);
+    platform::Frame result = frame(key_input(key, modifiers));
+    set_toolkit_key(code, false);
+    set_toolkit_key(GLFW_KEY_LEFT_CONTROL, false);
+    set_toolkit_key(GLFW_KEY_LEFT_SHIFT, false);
+    frame();
+    return result;
 }
 
 }  // namespace vantrelo::testing

@@ -40,6 +40,14 @@ class HeadlessEditor {
     void click(ImVec2 position, int button = 0);
     void type_text(const char* utf8);
 
+    // A key as the runner queues it, and as the toolkit's widgets see it: the
+    // key is held for the next frame (press) and let go after it.
+    static platform::FrameInput key_input(platform::Key key, platform::Modifiers modifiers = {});
+    // Runs one frame with `key` pressed for the shortcuts and the widgets alike, then lets it go.
+    platform::Frame press_key(platform::Key key, platform::Modifiers modifiers = {});
+    // The toolkit's held-key table, as the backend writes it (GLFW key codes).
+    void set_toolkit_key(int glfw_key, bool down);
+
   private:
     FakeHost host_;
     ImGuiContext* context_ = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/inspector/inspector.h"
 #include "editor/panels/page_list.h"
@@ -38,6 +39,8 @@ float side_panel(const char* id, float x, float top, float width, float min_widt
     ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, height), ImVec2(max_width, height));
     ImGui::Begin(id, nullptr, kPanelFlags);
     content();
+    probe_rect(id + 2, ImGui::GetWindowPos(),
+               ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth(), ImGui::GetWindowPos().y + height));
     const float new_width = ImGui::GetWindowWidth();
     ImGui::End();
     return std::clamp(new_width, min_width, max_width);
@@ -59,6 +62,7 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     place(origin, ImVec2(width, kTopBarHeight));
     ImGui::Begin("##top_bar", nullptr, kFixedPanelFlags);
     top_bar_ui(app, frame);
+    probe_rect("top_bar", origin, ImVec2(origin.x + width, origin.y + kTopBarHeight));
     {
         const float y = origin.y + kTopBarHeight - 0.5f;
         ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -87,6 +91,7 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     place(ImVec2(middle_x, bottom - kStatusBarHeight), ImVec2(middle_width, kStatusBarHeight));
     ImGui::Begin("##status_bar", nullptr, kFixedPanelFlags);
     status_bar_ui(app, frame);
+    probe_rect("status_bar", ImGui::GetWindowPos(), ImVec2(middle_x + middle_width, bottom));
     ImGui::End();
     float canvas_bottom = bottom - kStatusBarHeight;
     if (app.panels.show_shelf) {
@@ -94,6 +99,8 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
         place(ImVec2(middle_x, canvas_bottom), ImVec2(middle_width, kShelfHeight));
         ImGui::Begin("##shelf", nullptr, kFixedPanelFlags);
         shelf_bar_ui(app);
+        probe_rect("shelf", ImGui::GetWindowPos(),
+                   ImVec2(middle_x + middle_width, canvas_bottom + kShelfHeight));
         ImGui::End();
     }
 
@@ -103,6 +110,7 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin("##canvas", nullptr, kFixedPanelFlags);
     canvas_ui(app);
+    probe_rect("canvas", ImGui::GetWindowPos(), ImVec2(middle_x + middle_width, canvas_bottom));
     ImGui::End();
     ImGui::PopStyleVar(2);
 

@@ -9,7 +9,7 @@
 
 #include "json/number_format.h"
 #include "json/scan.h"
-#include "json/utf8.h"
+#include "vantrelo/utf8.h"
 
 namespace vantrelo::json {
 
@@ -197,7 +197,7 @@ bool Reader::read_string(std::string_view& out, std::string& scratch) {
                 out = std::string_view(start, std::size_t(p_ - start));
             }
             ++p_;
-            if (high && !valid_utf8(out)) return fail("invalid unicode code point");
+            if (high && !is_valid_utf8(out)) return fail("invalid unicode code point");
             return true;
         }
         if (c == '\\') {

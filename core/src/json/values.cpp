@@ -3,7 +3,7 @@
 
 #include "json/date_time.h"
 #include "json/fields.h"
-#include "json/utf8.h"
+#include "vantrelo/utf8.h"
 
 namespace vantrelo::json {
 
@@ -211,7 +211,7 @@ void write_value(Writer& w, const std::string& v, std::string_view field) {
     // A document must read back, and the reader takes only valid UTF-8. The
     // compact form is only hashed: its bytes go out as they are, so that two
     // different texts never share a key.
-    if (w.strict() && !valid_utf8(v)) w.fail(fmt::format("field `{}` is not valid UTF-8 text", field));
+    if (w.strict() && !is_valid_utf8(v)) w.fail(fmt::format("field `{}` is not valid UTF-8 text", field));
     w.string(v);
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "vantrelo/utf8.h"
+
 namespace vantrelo {
 
 // The file a stored relative path names inside `folder`, or nothing when the
@@ -13,8 +15,5 @@ namespace vantrelo {
 // Both "/" and "\" separate components, as they do on Windows.
 std::optional<std::filesystem::path> path_inside_folder(const std::filesystem::path& folder,
                                                         std::string_view stored);
-
-// Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool is_valid_utf8(std::string_view text);
 
 }  // namespace vantrelo

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "vantrelo/utf8.h"
+
 namespace vantrelo {
 
 // Decodes UTF-8; each malformed byte becomes U+FFFD.
 std::u32string decode_utf8(std::string_view text);
 // At most `max_chars` characters decoded from the start of the text.
 std::u32string decode_utf8_prefix(std::string_view text, std::size_t max_chars);
-void append_utf8(std::string& out, char32_t c);
 std::string encode_utf8(std::u32string_view text);
 
 // Unicode White_Space: tabs, line breaks, spaces, no-break and ideographic spaces.
