@@ -31,10 +31,26 @@ struct CanvasState {
     CanvasDrag drag;
     std::vector<double> snap_guides_x;
     std::vector<double> snap_guides_y;
+
+    // Each inline editing session gets a text field of its own: the toolkit
+    // keeps a field's cursor and undo history under its id.
+    std::uint64_t inline_session = 0;
+    // The cursor goes to the end of the text once the new field is active.
+    bool inline_cursor_pending = false;
+    // The primary button's gesture on the canvas: pressed there, moved past the
+    // drag threshold, or begun as a double-click (its release is no click).
+    bool primary_pressed = false;
+    bool primary_dragging = false;
+    bool primary_double_clicked = false;
+    // Panning with the middle or secondary button, or the primary with Space.
+    bool panning = false;
 };
 
 // The canvas in the central panel: page, elements, handles, and the pointer's edits.
 struct EditorApp;
-void canvas_ui(EditorApp& app);
+namespace platform {
+class Frame;
+}
+void canvas_ui(EditorApp& app, platform::Frame& frame);
 
 }  // namespace vantrelo

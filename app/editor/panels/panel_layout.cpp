@@ -109,7 +109,7 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin("##canvas", nullptr, kFixedPanelFlags);
-    canvas_ui(app);
+    canvas_ui(app, frame);
     probe_rect("canvas", ImGui::GetWindowPos(), ImVec2(middle_x + middle_width, canvas_bottom));
     ImGui::End();
     ImGui::PopStyleVar(2);
