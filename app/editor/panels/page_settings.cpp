@@ -32,7 +32,8 @@ void space(float height) {
 
 void gradient_rows(InspectorSection& section, ComicPage& page) {
     bool gradient = page.backgroundGradientEndHex.has_value();
-    if (ImGui::Checkbox(section.id(labels::kPageGradient).c_str(), &gradient)) {
+    if (fields::probed(ImGui::Checkbox(section.id(labels::kPageGradient).c_str(), &gradient), "page",
+                       "gradient")) {
         // Always the same start colour: an earlier end colour is not remembered.
         if (gradient)
             page.backgroundGradientEndHex = std::string(kGradientStartEnd);
@@ -47,7 +48,9 @@ void gradient_rows(InspectorSection& section, ComicPage& page) {
 
 void texture_combo(InspectorSection& section, ComicPage& page) {
     const PageTexture current = page.texture.value_or(PageTexture::None);
-    if (!ImGui::BeginCombo(section.id(labels::kTexture).c_str(), display_name(current).data())) return;
+    if (!fields::probed(ImGui::BeginCombo(section.id(labels::kTexture).c_str(), display_name(current).data()),
+                        "page", "texture"))
+        return;
     page_texture_choices_ui(section, page);
     ImGui::EndCombo();
 }
@@ -72,7 +75,8 @@ void page_name_row(InspectorSection& section, ComicPage& page) {
     const std::string_view label = section.text(labels::kPageName);
     ImGui::TextUnformatted(label.data(), label.data() + label.size());
     ImGui::SameLine();
-    if (fields::input_text("##page_name", page.name, kNameFieldWidth)) section.record();
+    if (fields::probed(fields::input_text("##page_name", page.name, kNameFieldWidth), "page", "name"))
+        section.record();
 }
 
 void paper_size_presets_row(InspectorSection& section, ComicPage& page) {
@@ -81,7 +85,7 @@ void paper_size_presets_row(InspectorSection& section, ComicPage& page) {
         const char* name = preset.name.data();
         row.next(fields::WrapRow::button_width(name));
         // A click stores the size even when the page has it already, and asks for a fit.
-        if (fields::chip(name, page_matches_preset(page, preset))) {
+        if (fields::probed(fields::chip(name, page_matches_preset(page, preset)), "preset", preset.name)) {
             page.width = preset.width;
             page.height = preset.height;
             if (section.fit_requested) *section.fit_requested = true;
@@ -93,7 +97,8 @@ void paper_size_presets_row(InspectorSection& section, ComicPage& page) {
 void page_texture_choices_ui(InspectorSection& section, ComicPage& page) {
     const PageTexture current = page.texture.value_or(PageTexture::None);
     for (PageTexture texture : kTextureChoices) {
-        if (ImGui::Selectable(display_name(texture).data(), texture == current)) {
+        if (fields::probed(ImGui::Selectable(display_name(texture).data(), texture == current), "texture",
+                           display_name(texture))) {
             page.texture = texture;  // Solid Paper too is stored, as none
             section.record();
         }
@@ -114,8 +119,10 @@ void page_settings_ui(InspectorSection& section, ComicPage& page) {
     color_field_row(section.chinese, labels::kPaper, page.backgroundHex, section.changed, kPaperSwatches);
     gradient_rows(section, page);
     texture_combo(section, page);
-    if (auto margin = fields::slider_double(section.id(labels::kSafeMargin).c_str(),
-                                            page.safeAreaInset.value_or(kShownSafeMargin), 0, 64)) {
+    const auto margin = fields::slider_double(section.id(labels::kSafeMargin).c_str(),
+                                              page.safeAreaInset.value_or(kShownSafeMargin), 0, 64);
+    fields::probe_as("page", "safe margin");
+    if (margin) {
         page.safeAreaInset = *margin;
         section.record();
     }
@@ -123,8 +130,10 @@ void page_settings_ui(InspectorSection& section, ComicPage& page) {
     space(6);
     ImGui::Separator();
     space(6);
-    if (ImGui::Button(section.id(labels::kOpenAssets).c_str())) section.requests.open_assets = true;
-    if (ImGui::Button(section.id(labels::kOpenTemplates).c_str())) section.requests.open_templates = true;
+    if (fields::probed(ImGui::Button(section.id(labels::kOpenAssets).c_str()), "page", "open assets"))
+        section.requests.open_assets = true;
+    if (fields::probed(ImGui::Button(section.id(labels::kOpenTemplates).c_str()), "page", "open templates"))
+        section.requests.open_templates = true;
 
     tips(section);
 }

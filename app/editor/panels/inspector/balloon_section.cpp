@@ -28,7 +28,9 @@ void shape_row(InspectorSection& section, ComicElement& element) {
     for (BalloonShape shape : kBalloonShapes) {
         const char* name = display_name(shape).data();
         row.next(fields::WrapRow::button_width(name));
-        if (fields::chip(name, shape == current)) {
+        const bool clicked = fields::chip(name, shape == current);
+        fields::probe_as("shape", name);
+        if (clicked) {
             if (!element.artwork) element.artwork = default_artwork();
             element.artwork->shape = shape;
             section.record();
@@ -43,7 +45,9 @@ void tail_count_row(InspectorSection& section, ComicElement& element, std::vecto
     ImGui::TextUnformatted(count.c_str());
     ImGui::SameLine();
     const bool had_tails = !tails.empty();
-    if (ImGui::Button(section.id(labels::kAddTail).c_str())) {
+    const bool add = ImGui::Button(section.id(labels::kAddTail).c_str());
+    fields::probe_as("inspector", "add tail");
+    if (add) {
         ComicBalloonTail tail = new_balloon_tail();
         tail.tip = new_tail_tip(tails.size());
         tails.push_back(std::move(tail));
@@ -52,7 +56,9 @@ void tail_count_row(InspectorSection& section, ComicElement& element, std::vecto
     }
     if (had_tails) {
         ImGui::SameLine();
-        if (ImGui::Button(section.id(labels::kRemoveTail).c_str())) {
+        const bool remove = ImGui::Button(section.id(labels::kRemoveTail).c_str());
+        fields::probe_as("inspector", "remove tail");
+        if (remove) {
             tails.pop_back();
             element.balloonTails = tails;
             section.record();
@@ -70,16 +76,22 @@ void first_tail_controls(InspectorSection& section, ComicElement& element,
     for (TailStyle style : kTailStyles) {
         const char* name = display_name(style).data();
         row.next(fields::WrapRow::button_width(name));
-        if (fields::chip(name, style == current)) {
+        const bool clicked = fields::chip(name, style == current);
+        fields::probe_as("tail_style", name);
+        if (clicked) {
             tail.style = style;
             tail_changed = true;
         }
     }
-    if (auto bend = fields::slider_double(section.id(labels::kTailBend).c_str(), tail.bend, -1.0, 1.0)) {
+    const auto bend = fields::slider_double(section.id(labels::kTailBend).c_str(), tail.bend, -1.0, 1.0);
+    fields::probe_as("inspector", "tail bend");
+    if (bend) {
         tail.bend = *bend;
         tail_changed = true;
     }
-    if (auto width = fields::slider_double(section.id(labels::kTailWidth).c_str(), tail.width, 0.08, 0.55)) {
+    const auto width = fields::slider_double(section.id(labels::kTailWidth).c_str(), tail.width, 0.08, 0.55);
+    fields::probe_as("inspector", "tail width");
+    if (width) {
         tail.width = *width;
         tail_changed = true;
     }
@@ -104,6 +116,7 @@ void link_next_combo(InspectorSection& section, ComicElement& element) {
     // The closed text and the entries are user text: drawn as text, never read as labels.
     const bool open = ImGui::BeginCombo(section.id(labels::kLinkNext).c_str(), nullptr,
                                         ImGuiComboFlags(ImGuiComboFlags_CustomPreview));
+    fields::probe_as("inspector", "link next");
     if (!open) {
         fields::combo_text_preview(closed);
         return;
@@ -113,6 +126,7 @@ void link_next_combo(InspectorSection& section, ComicElement& element) {
         element.artwork->nextBalloonId.reset();
         section.record();
     }
+    fields::probe_as("link_next", "none");
     for (std::size_t i = 0; i < section.chainable.size(); ++i) {
         const ChainEntry& entry = section.chainable[i];
         // Several balloons may share a label ("Balloon"): each entry has its own id.
@@ -122,6 +136,7 @@ void link_next_combo(InspectorSection& section, ComicElement& element) {
             element.artwork->nextBalloonId = entry.id;
             section.record();
         }
+        fields::probe_as("link_next", std::to_string(i));
         ImGui::PopID();
     }
     ImGui::EndCombo();

@@ -26,7 +26,9 @@ void caption_section_ui(InspectorSection& section, ComicElement& element) {
     for (BalloonShape shape : kCaptionShapes) {
         const char* name = display_name(shape).data();
         row.next(fields::WrapRow::button_width(name));
-        if (fields::chip(name, shape == current)) {
+        const bool clicked = fields::chip(name, shape == current);
+        fields::probe_as("caption_shape", name);
+        if (clicked) {
             if (!element.artwork) {
                 element.artwork = default_artwork();
                 element.artwork->textHex = kCaptionTextHex;

@@ -68,6 +68,7 @@ bool hex_color_editor(bool chinese, const LabelPair& label, std::string& hex, bo
             stored = true;
         }
     }
+    fields::probe_as("colour", std::string(label.english) + " picker");
     ImGui::SameLine();
 
     std::optional<std::string> typed;
@@ -75,6 +76,7 @@ bool hex_color_editor(bool chinese, const LabelPair& label, std::string& hex, bo
         typed = normalise_hex_entry(entry);
         return typed.has_value();
     });
+    fields::probe_as("colour", std::string(label.english) + " hex");
     if (typed) {
         hex = std::move(*typed);
         stored = true;
@@ -83,7 +85,8 @@ bool hex_color_editor(bool chinese, const LabelPair& label, std::string& hex, bo
     return stored;
 }
 
-bool color_swatch_row(std::span<const std::string_view> swatches, std::string& hex, bool& changed) {
+bool color_swatch_row(std::span<const std::string_view> swatches, std::string& hex, bool& changed,
+                      std::string_view probe_name) {
     bool stored = false;
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         if (i > 0) ImGui::SameLine();
@@ -93,6 +96,7 @@ bool color_swatch_row(std::span<const std::string_view> swatches, std::string& h
             hex = std::string(swatches[i]);
             stored = true;
         }
+        fields::probe_as("colour", std::string(probe_name) + " swatch " + std::to_string(i));
         ImGui::PopID();
     }
     if (stored) changed = true;
@@ -104,7 +108,7 @@ bool color_field_row(bool chinese, const LabelPair& label, std::string& hex, boo
     // The same label appears twice ("Stroke:"), so the caller's row id comes first.
     ImGui::PushID(label.english.data(), label.english.data() + label.english.size());
     bool stored = hex_color_editor(chinese, label, hex, changed);
-    if (!swatches.empty()) stored |= color_swatch_row(swatches, hex, changed);
+    if (!swatches.empty()) stored |= color_swatch_row(swatches, hex, changed, label.english);
     ImGui::PopID();
     return stored;
 }

@@ -23,7 +23,9 @@ std::string picker_hex(RgbaColor color);
 // The label, the colour button and the hex field on one row.
 bool hex_color_editor(bool chinese, const LabelPair& label, std::string& hex, bool& changed);
 // One 18 x 18 button per swatch, drawn opaque; a click stores the swatch's text as listed.
-bool color_swatch_row(std::span<const std::string_view> swatches, std::string& hex, bool& changed);
+// `probe_name` names the swatches in the layout dump.
+bool color_swatch_row(std::span<const std::string_view> swatches, std::string& hex, bool& changed,
+                      std::string_view probe_name = {});
 // Both rows (the swatches only when there are some); true when either stored a value.
 bool color_field_row(bool chinese, const LabelPair& label, std::string& hex, bool& changed,
                      std::span<const std::string_view> swatches);

@@ -44,11 +44,11 @@ bool geometry_cell(InspectorSection& section, const LabelPair& label, const char
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::TableNextColumn();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    if (auto next = fields::drag_double(id, value, speed, min, max, suffix)) {
-        value = *next;
-        return true;
-    }
-    return false;
+    const auto next = fields::drag_double(id, value, speed, min, max, suffix);
+    fields::probe_as("inspector", id);
+    if (!next) return false;
+    value = *next;
+    return true;
 }
 
 void geometry_grid(InspectorSection& section, ComicElement& element) {
@@ -78,20 +78,24 @@ void geometry_grid(InspectorSection& section, ComicElement& element) {
 
 void line_style_row(InspectorSection& section, ComicElement& element) {
     const StrokeStyle current = element.strokeStyle.value_or(StrokeStyle::Clean);
-    if (ImGui::BeginCombo(section.id(labels::kLine).c_str(), display_name(current).data())) {
-        for (StrokeStyle style : kOfferedStrokeStyles) {
-            if (ImGui::Selectable(display_name(style).data(), style == current)) {
-                element.strokeStyle = style;
-                section.record();
-            }
+    const bool open = ImGui::BeginCombo(section.id(labels::kLine).c_str(), display_name(current).data());
+    fields::probe_as("inspector", "line");
+    if (!open) return;
+    for (StrokeStyle style : kOfferedStrokeStyles) {
+        if (ImGui::Selectable(display_name(style).data(), style == current)) {
+            element.strokeStyle = style;
+            section.record();
         }
-        ImGui::EndCombo();
+        fields::probe_as("line", display_name(style));
     }
+    ImGui::EndCombo();
 }
 
 void drop_shadow_toggle(InspectorSection& section, ComicElement& element) {
     bool on = element.artwork && element.artwork->shadow;
-    if (ImGui::Checkbox(section.id(labels::kDropShadow).c_str(), &on)) {
+    const bool toggled = ImGui::Checkbox(section.id(labels::kDropShadow).c_str(), &on);
+    fields::probe_as("inspector", "drop shadow");
+    if (toggled) {
         if (!element.artwork) element.artwork = default_artwork();
         element.artwork->shadow = on;
         section.record();
@@ -103,7 +107,9 @@ void colour_rows(InspectorSection& section, ComicElement& element) {
     color_field_row(section.chinese, labels::kFill, element.fillHex, section.changed, kFillSwatches);
 
     bool gradient = element.artwork && element.artwork->gradientEndHex;
-    if (ImGui::Checkbox(section.id(labels::kGradientFill).c_str(), &gradient)) {
+    const bool toggled = ImGui::Checkbox(section.id(labels::kGradientFill).c_str(), &gradient);
+    fields::probe_as("inspector", "gradient fill");
+    if (toggled) {
         if (!element.artwork) element.artwork = kind_artwork(element.kind);
         if (gradient)
             element.artwork->gradientEndHex = std::string(kGradientStartEnd);
@@ -150,16 +156,20 @@ void closing_row(InspectorSection& section, const ComicElement& element) {
     const std::string forward = section.id(labels::kForward);
     row.next(fields::WrapRow::button_width(forward.c_str()));
     if (ImGui::Button(forward.c_str())) section.requests.stacking = std::pair{element.id, std::int32_t(1)};
+    fields::probe_as("inspector", "forward");
     const std::string backward = section.id(labels::kBackward);
     row.next(fields::WrapRow::button_width(backward.c_str()));
     if (ImGui::Button(backward.c_str())) section.requests.stacking = std::pair{element.id, std::int32_t(-1)};
+    fields::probe_as("inspector", "backward");
     const std::string duplicate = section.id(labels::kDuplicate);
     row.next(fields::WrapRow::button_width(duplicate.c_str()));
     if (ImGui::Button(duplicate.c_str())) section.requests.duplicate = element.id;
+    fields::probe_as("inspector", "duplicate");
     const std::string remove = section.id(labels::kDelete);
     row.next(fields::WrapRow::button_width(remove.c_str()));
     if (fields::filled_button(remove.c_str(), section.danger, ImVec4(1, 1, 1, 1)))
         section.requests.remove = element.id;
+    fields::probe_as("inspector", "delete");
 }
 
 }  // namespace
@@ -174,8 +184,10 @@ void element_inspector_ui(InspectorSection& section, ComicElement& element) {
     section_heading(section, labels::kGeometry);
     geometry_grid(section, element);
 
-    if (auto opacity =
-            fields::slider_double(section.id(labels::kOpacity).c_str(), element.opacity, 0.1, 1.0)) {
+    const auto opacity =
+        fields::slider_double(section.id(labels::kOpacity).c_str(), element.opacity, 0.1, 1.0);
+    fields::probe_as("inspector", "opacity");
+    if (opacity) {
         element.opacity = *opacity;
         section.record();
     }

@@ -4,10 +4,12 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <numbers>
 
+#include "editor/layout_probe.h"
 #include "editor/look/interface_fonts.h"
 #include "platform/runner.h"
 
@@ -194,6 +196,23 @@ void combo_text_preview(std::string_view text) {
     if (!ImGui::BeginComboPreview()) return;
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::EndComboPreview();
+}
+
+void probe_as(std::string_view group, std::string_view name) {
+    std::string full(group);
+    full += '.';
+    bool gap = false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) && u < 0x80) {
+            if (gap && full.back() != '.') full += '_';
+            full += char(std::tolower(u));
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    probe_item(full.c_str());
 }
 
 std::string display_format(double min, double max, std::string_view suffix) {

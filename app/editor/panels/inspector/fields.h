@@ -69,6 +69,16 @@ bool text_selectable(std::string_view text, bool selected);
 // Draws user text as a combo's closed text; call right after the combo's block.
 void combo_text_preview(std::string_view text);
 
+// Names the last item for the layout dump as "group.name", the name made of
+// its lower-case letters and digits ("Rough Ink" gives "rough_ink").
+void probe_as(std::string_view group, std::string_view name);
+
+// `result` as it is, after naming the last item with `probe_as`.
+inline bool probed(bool result, std::string_view group, std::string_view name) {
+    probe_as(group, name);
+    return result;
+}
+
 // The display format for a value between `min` and `max`: enough decimals that
 // the toolkit's rounding to the format never snaps a short range to its ends.
 std::string display_format(double min, double max, std::string_view suffix = {});

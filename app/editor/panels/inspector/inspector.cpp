@@ -60,7 +60,9 @@ void inspector_lock_toggle(InspectorSection& section, ComicElement& element) {
     const float width = ImGui::GetFrameHeight() + style.ItemInnerSpacing.x +
                         ImGui::CalcTextSize(label.c_str(), nullptr, true).x;
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetContentRegionMax().x - width));
-    if (ImGui::Checkbox(label.c_str(), &element.isLocked)) section.record();
+    const bool toggled = ImGui::Checkbox(label.c_str(), &element.isLocked);
+    fields::probe_as("inspector", "lock");
+    if (toggled) section.record();
 }
 
 void move_in_stacking_order(Workspace& ws, const Uuid& element_id, std::int32_t step) {

@@ -35,7 +35,9 @@ void outline_buttons(InspectorSection& section, ComicElement& element) {
     for (const OutlineChoice& choice : kOutlines) {
         const std::string id = section.id(choice.label);
         row.next(fields::WrapRow::button_width(id.c_str()));
-        if (!ImGui::Button(id.c_str())) continue;
+        const bool clicked = ImGui::Button(id.c_str());
+        fields::probe_as("outline", choice.label.english);
+        if (!clicked) continue;
         if (choice.corners)
             element.freeformPoints = std::vector<CanvasPoint>(choice.corners->begin(), choice.corners->end());
         else
@@ -46,12 +48,15 @@ void outline_buttons(InspectorSection& section, ComicElement& element) {
 
 void pattern_combo(InspectorSection& section, ComicElement& element) {
     const FillPattern current = element.fillPattern.value_or(FillPattern::None);
-    if (!ImGui::BeginCombo(section.id(labels::kPattern).c_str(), display_name(current).data())) return;
+    const bool open = ImGui::BeginCombo(section.id(labels::kPattern).c_str(), display_name(current).data());
+    fields::probe_as("inspector", "pattern");
+    if (!open) return;
     for (FillPattern pattern : kPatterns) {
         if (ImGui::Selectable(display_name(pattern).data(), pattern == current)) {
             element.fillPattern = pattern;
             section.record();
         }
+        fields::probe_as("pattern", display_name(pattern));
     }
     ImGui::EndCombo();
 }
@@ -62,7 +67,10 @@ void panel_section_ui(InspectorSection& section, ComicElement& element) {
     section_heading(section, labels::kPanelHeading);
     outline_buttons(section, element);
     // Corner editing is a canvas mode, not a document change: nothing to record.
-    if (section.corner_edit) ImGui::Checkbox(section.id(labels::kEditCorners).c_str(), section.corner_edit);
+    if (section.corner_edit) {
+        ImGui::Checkbox(section.id(labels::kEditCorners).c_str(), section.corner_edit);
+        fields::probe_as("inspector", "edit corners");
+    }
     pattern_combo(section, element);
 }
 

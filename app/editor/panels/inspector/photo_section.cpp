@@ -20,11 +20,13 @@ constexpr std::size_t kFilterCount = std::size_t(ImageFilter::Vignette) + 1;
 
 void import_row(InspectorSection& section, ComicElement& element) {
     const bool has_photo = element.imageBytes.has_value();
-    if (ImGui::Button(section.id(has_photo ? labels::kReplacePhoto : labels::kImportPhoto).c_str()))
+    if (fields::probed(
+            ImGui::Button(section.id(has_photo ? labels::kReplacePhoto : labels::kImportPhoto).c_str()),
+            "inspector", "import photo"))
         section.requests.photo_import = element.id;
     if (!has_photo) return;
     ImGui::SameLine();
-    if (ImGui::Button(section.id(labels::kClearPhoto).c_str())) {
+    if (fields::probed(ImGui::Button(section.id(labels::kClearPhoto).c_str()), "inspector", "clear photo")) {
         element.imageBytes.reset();
         element.imageStoragePath.reset();
         section.record();
@@ -37,29 +39,31 @@ void content_mode_row(InspectorSection& section, ComicElement& element) {
     const std::string_view text = section.text(labels::kFitLabel);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     ImGui::SameLine();
-    if (fields::chip(section.id(labels::kModeFill).c_str(), mode == ImageContentMode::Fill)) {
+    if (fields::probed(fields::chip(section.id(labels::kModeFill).c_str(), mode == ImageContentMode::Fill),
+                       "inspector", "mode fill")) {
         element.imageContentMode = ImageContentMode::Fill;
         section.record();
     }
     ImGui::SameLine();
-    if (fields::chip(section.id(labels::kModeFit).c_str(), mode == ImageContentMode::Fit)) {
+    if (fields::probed(fields::chip(section.id(labels::kModeFit).c_str(), mode == ImageContentMode::Fit),
+                       "inspector", "mode fit")) {
         element.imageContentMode = ImageContentMode::Fit;
         section.record();
     }
 }
 
 void turn_and_flip_row(InspectorSection& section, ComicElement& element) {
-    if (ImGui::Button(section.id(labels::kRotate90).c_str())) {
+    if (fields::probed(ImGui::Button(section.id(labels::kRotate90).c_str()), "inspector", "rotate 90")) {
         element.imageRotationQuarterTurns = next_quarter_turn(element.imageRotationQuarterTurns);
         section.record();
     }
     ImGui::SameLine();
-    if (ImGui::Button(section.id(labels::kFlipH).c_str())) {
+    if (fields::probed(ImGui::Button(section.id(labels::kFlipH).c_str()), "inspector", "flip h")) {
         element.imageFlipHorizontal = !element.imageFlipHorizontal.value_or(false);
         section.record();
     }
     ImGui::SameLine();
-    if (ImGui::Button(section.id(labels::kFlipV).c_str())) {
+    if (fields::probed(ImGui::Button(section.id(labels::kFlipV).c_str()), "inspector", "flip v")) {
         element.imageFlipVertical = !element.imageFlipVertical.value_or(false);
         section.record();
     }
@@ -73,13 +77,17 @@ void pan_row(InspectorSection& section, ComicElement& element) {
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float width = (ImGui::GetContentRegionAvail().x - spacing) * 0.5f;
     ImGui::SetNextItemWidth(width);
-    if (auto x = fields::drag_double("##pan_x", element.imageOffsetX.value_or(0), 1, -kPanLimit, kPanLimit)) {
+    const auto x = fields::drag_double("##pan_x", element.imageOffsetX.value_or(0), 1, -kPanLimit, kPanLimit);
+    fields::probe_as("inspector", "pan x");
+    if (x) {
         element.imageOffsetX = *x;
         section.record();
     }
     ImGui::SameLine();
     ImGui::SetNextItemWidth(width);
-    if (auto y = fields::drag_double("##pan_y", element.imageOffsetY.value_or(0), 1, -kPanLimit, kPanLimit)) {
+    const auto y = fields::drag_double("##pan_y", element.imageOffsetY.value_or(0), 1, -kPanLimit, kPanLimit);
+    fields::probe_as("inspector", "pan y");
+    if (y) {
         element.imageOffsetY = *y;
         section.record();
     }
@@ -87,7 +95,8 @@ void pan_row(InspectorSection& section, ComicElement& element) {
 
 void cutout_rows(InspectorSection& section, ComicElement& element) {
     bool cutout = element.instantAlphaEnabled.value_or(false);
-    if (ImGui::Checkbox(section.id(labels::kInstantAlpha).c_str(), &cutout)) {
+    if (fields::probed(ImGui::Checkbox(section.id(labels::kInstantAlpha).c_str(), &cutout), "inspector",
+                       "instant alpha")) {
         element.instantAlphaEnabled = cutout;
         section.record();
     }
@@ -97,10 +106,13 @@ void cutout_rows(InspectorSection& section, ComicElement& element) {
 
 void filter_combo(InspectorSection& section, ComicElement& element) {
     const ImageFilter current = element.imageFilter.value_or(ImageFilter::None);
-    if (!ImGui::BeginCombo(section.id(labels::kFilter).c_str(), display_name(current).data())) return;
+    if (!fields::probed(ImGui::BeginCombo(section.id(labels::kFilter).c_str(), display_name(current).data()),
+                        "inspector", "filter"))
+        return;
     for (std::size_t i = 0; i < kFilterCount; ++i) {
         const auto filter = ImageFilter(i);
-        if (ImGui::Selectable(display_name(filter).data(), filter == current)) {
+        if (fields::probed(ImGui::Selectable(display_name(filter).data(), filter == current), "filter",
+                           display_name(filter))) {
             element.imageFilter = filter;
             section.record();
         }

@@ -50,6 +50,7 @@ void quick_styles_ui(InspectorSection& section, ComicElement& element) {
             "Aa", fields::to_vec4(fields::opaque(parse_hex_color(preset.fill))),
             fields::to_vec4(fields::opaque(parse_hex_color(preset.stroke))), ImVec2(width, kButtonHeight));
         if (small) ImGui::PopFont();
+        fields::probe_as("quick_style", preset.name);
         if (ImGui::IsItemHovered()) {
             ImGui::BeginTooltip();
             ImGui::TextUnformatted(preset.name.data(), preset.name.data() + preset.name.size());

@@ -99,7 +99,9 @@ ComicArtwork kind_artwork(ElementKind kind) {
 
 void optional_slider(InspectorSection& section, const LabelPair& label, std::optional<double>& field,
                      double shown, double min, double max) {
-    if (auto value = fields::slider_double(section.id(label).c_str(), field.value_or(shown), min, max)) {
+    const auto value = fields::slider_double(section.id(label).c_str(), field.value_or(shown), min, max);
+    fields::probe_as("inspector", label.english);
+    if (value) {
         field = *value;
         section.record();
     }

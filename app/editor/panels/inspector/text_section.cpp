@@ -38,7 +38,9 @@ void font_row(InspectorSection& section, ComicElement& element) {
     for (const FontChoice& choice : kFontChoices) {
         const std::string id = section.id(choice.label);
         row.next(fields::WrapRow::button_width(id.c_str()));
-        if (fields::chip(id.c_str(), element.fontName && *element.fontName == choice.stored)) {
+        const bool clicked = fields::chip(id.c_str(), element.fontName && *element.fontName == choice.stored);
+        fields::probe_as("font", choice.label.english);
+        if (clicked) {
             element.fontName = std::string(choice.stored);
             section.record();
         }
@@ -67,7 +69,9 @@ void ink_row(InspectorSection& section, ComicElement& element) {
 void text_section_ui(InspectorSection& section, ComicElement& element) {
     section_heading(section, labels::kTextHeading);
     const float height = ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2;
-    if (fields::input_text_multiline("##text", element.text, ImVec2(-FLT_MIN, height))) section.record();
+    const bool typed = fields::input_text_multiline("##text", element.text, ImVec2(-FLT_MIN, height));
+    fields::probe_as("inspector", "text");
+    if (typed) section.record();
 
     optional_slider(section, labels::kFontSize, element.fontSize, kShownFontSize, 10, 96);
     font_row(section, element);
