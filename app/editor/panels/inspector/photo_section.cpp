@@ -106,7 +106,8 @@ void cutout_rows(InspectorSection& section, ComicElement& element) {
 
 void filter_combo(InspectorSection& section, ComicElement& element) {
     const ImageFilter current = element.imageFilter.value_or(ImageFilter::None);
-    if (!fields::probed(ImGui::BeginCombo(section.id(labels::kFilter).c_str(), display_name(current).data()),
+    if (!fields::probed(ImGui::BeginCombo(section.id(labels::kFilter).c_str(), display_name(current).data(),
+                                          ImGuiComboFlags_HeightLargest),
                         "inspector", "filter"))
         return;
     for (std::size_t i = 0; i < kFilterCount; ++i) {
