@@ -27,6 +27,11 @@ void heading(const EditorApp& app) {
     ImGui::Separator();
 }
 
+void push_id_of(const Uuid& id) {
+    const auto* bytes = reinterpret_cast<const char*>(id.bytes.data());
+    ImGui::PushID(bytes, bytes + id.bytes.size());
+}
+
 // Draws the selected element's sections, or nothing when it is not on the current page.
 void selected_element_ui(EditorApp& app, InspectorSection& section, const Uuid& selected) {
     ComicPage* page = app.current_page();
@@ -34,14 +39,24 @@ void selected_element_ui(EditorApp& app, InspectorSection& section, const Uuid& 
     section.chainable = chainable_balloons(page->elements, selected);
     ComicElement* element = app.find_on_current_page(selected);
     if (!element) return;
-    if (ImGui::BeginChild("##element_inspector")) element_inspector_ui(section, *element);
+    if (ImGui::BeginChild("##element_inspector")) {
+        // The controls' state (a text field being typed in, an open list) belongs
+        // to this element: another element's controls never inherit it.
+        push_id_of(element->id);
+        element_inspector_ui(section, *element);
+        ImGui::PopID();
+    }
     ImGui::EndChild();
 }
 
 void page_ui(EditorApp& app, InspectorSection& section) {
     ComicPage* page = app.current_page();
     if (!page) return;
-    if (ImGui::BeginChild("##page_settings")) page_settings_ui(section, *page);
+    if (ImGui::BeginChild("##page_settings")) {
+        push_id_of(page->id);
+        page_settings_ui(section, *page);
+        ImGui::PopID();
+    }
     ImGui::EndChild();
 }
 
