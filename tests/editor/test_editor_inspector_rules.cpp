@@ -61,6 +61,9 @@ TEST(ChainLabels, FirstEighteenScalarsOrBalloon) {
     EXPECT_EQ(chain_label("\u3000"), "Balloon");  // an ideographic space is blank too
     EXPECT_EQ(chain_label(""), "Balloon");
     EXPECT_EQ(chain_label("exactly eighteen!!"), "exactly eighteen!!");
+    // A malformed byte is one character of its own, and not a blank.
+    EXPECT_EQ(chain_label(" \xff"), " \xff");
+    EXPECT_EQ(chain_label(std::string(20, '\xff')), std::string(18, '\xff'));
 }
 
 TEST(ChainLabels, EveryOtherBalloonInPageOrder) {

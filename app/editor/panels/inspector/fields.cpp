@@ -101,10 +101,6 @@ std::string label_id(bool chinese, const LabelPair& label) {
     return fmt::format("{}###{}", tr(chinese, label), label.english);
 }
 
-std::string name_id(std::string_view name, std::string_view salt) {
-    return fmt::format("{}###{}", name, salt);
-}
-
 void text_at_size(const InterfaceFonts& fonts, float size, const ImVec4& color, std::string_view text) {
     const char* begin = text.data();
     const char* end = text.data() + text.size();

@@ -29,8 +29,6 @@ RgbaColor opaque(RgbaColor color);
 // The label's text in this frame's language with an id that stays the same in
 // both languages ("visible###english"), so a widget keeps its state across a switch.
 std::string label_id(bool chinese, const LabelPair& label);
-// The same for a built-in name shown in English only, with a salt for repeated names.
-std::string name_id(std::string_view name, std::string_view salt);
 
 // Text at `size` points: the baked interface font of that size when there is
 // one, else the body face drawn at that size. Never a format string.

@@ -3,41 +3,13 @@
 
 #include "editor/panels/inspector/fields.h"
 #include "editor/panels/inspector/inspector_section.h"
+#include "vantrelo/utf8.h"
 
 namespace vantrelo {
 
 namespace {
 
 constexpr std::size_t kChainLabelChars = 18;
-
-// The length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
-std::size_t sequence_length(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// Decodes the scalar at `text[i]`; a malformed sequence counts as one byte of U+FFFD.
-char32_t decode_at(std::string_view text, std::size_t i, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    length = sequence_length(lead);
-    if (length == 1) return lead < 0x80 ? char32_t(lead) : U'\uFFFD';
-    if (i + length > text.size()) {
-        length = 1;
-        return U'\uFFFD';
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(text[i + k]);
-        if ((byte & 0xC0) != 0x80) {
-            length = 1;
-            return U'\uFFFD';
-        }
-        c = (c << 6) | (byte & 0x3F);
-    }
-    return c;
-}
 
 // Unicode White_Space.
 bool is_white_space(char32_t c) {
@@ -57,10 +29,10 @@ std::string chain_label(std::string_view text) {
     std::size_t end = 0;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        const char32_t c = decode_at(text, i, length);
-        if (!is_white_space(c)) blank = false;
-        i += length;
+        // A malformed byte counts as one character, and not a blank one.
+        const auto c = utf8_char_at(text, i);
+        if (!c || !is_white_space(c->code_point)) blank = false;
+        i += c ? c->length : 1;
         if (++chars == kChainLabelChars) end = i;
     }
     if (blank) return "Balloon";
