@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/look/interface_fonts.h"
+#include "editor/panels/inspector/choice_lists.h"
 #include "editor/panels/inspector/color_fields.h"
 #include "editor/panels/inspector/enum_names.h"
 #include "editor/panels/inspector/fields.h"
@@ -96,12 +97,9 @@ void paper_size_presets_row(InspectorSection& section, ComicPage& page) {
 
 void page_texture_choices_ui(InspectorSection& section, ComicPage& page) {
     const PageTexture current = page.texture.value_or(PageTexture::None);
-    for (PageTexture texture : kTextureChoices) {
-        if (fields::probed(ImGui::Selectable(display_name(texture).data(), texture == current), "texture",
-                           display_name(texture))) {
-            page.texture = texture;  // Solid Paper too is stored, as none
-            section.record();
-        }
+    if (auto texture = choice_list<PageTexture>(kTextureChoices, current, "texture")) {
+        page.texture = *texture;  // Solid Paper too is stored, as none
+        section.record();
     }
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "editor/look/interface_fonts.h"
-#include "editor/panels/inspector/enum_names.h"
+#include "editor/panels/inspector/choice_lists.h"
 #include "editor/panels/inspector/fields.h"
 #include "editor/panels/inspector/inspector_labels.h"
 #include "editor/panels/inspector/inspector_section.h"
@@ -24,17 +24,10 @@ constexpr std::array kTailStyles = {TailStyle::Pointed, TailStyle::Curved, TailS
 
 void shape_row(InspectorSection& section, ComicElement& element) {
     const BalloonShape current = element.artwork ? element.artwork->shape : BalloonShape::Oval;
-    fields::WrapRow row;
-    for (BalloonShape shape : kBalloonShapes) {
-        const char* name = display_name(shape).data();
-        row.next(fields::WrapRow::button_width(name));
-        const bool clicked = fields::chip(name, shape == current);
-        fields::probe_as("shape", name);
-        if (clicked) {
-            if (!element.artwork) element.artwork = default_artwork();
-            element.artwork->shape = shape;
-            section.record();
-        }
+    if (auto shape = choice_chips<BalloonShape>(kBalloonShapes, current, "shape")) {
+        if (!element.artwork) element.artwork = default_artwork();
+        element.artwork->shape = *shape;
+        section.record();
     }
 }
 
@@ -72,16 +65,9 @@ void first_tail_controls(InspectorSection& section, ComicElement& element,
     ComicBalloonTail& tail = tails.front();
     bool tail_changed = false;
     const TailStyle current = tail.style.value_or(TailStyle::Curved);
-    fields::WrapRow row;
-    for (TailStyle style : kTailStyles) {
-        const char* name = display_name(style).data();
-        row.next(fields::WrapRow::button_width(name));
-        const bool clicked = fields::chip(name, style == current);
-        fields::probe_as("tail_style", name);
-        if (clicked) {
-            tail.style = style;
-            tail_changed = true;
-        }
+    if (auto style = choice_chips<TailStyle>(kTailStyles, current, "tail_style")) {
+        tail.style = *style;
+        tail_changed = true;
     }
     const auto bend = fields::slider_double(section.id(labels::kTailBend).c_str(), tail.bend, -1.0, 1.0);
     fields::probe_as("inspector", "tail bend");

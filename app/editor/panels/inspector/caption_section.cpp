@@ -3,8 +3,7 @@
 
 #include <array>
 
-#include "editor/panels/inspector/enum_names.h"
-#include "editor/panels/inspector/fields.h"
+#include "editor/panels/inspector/choice_lists.h"
 #include "editor/panels/inspector/inspector_labels.h"
 #include "editor/panels/inspector/inspector_section.h"
 
@@ -22,20 +21,13 @@ constexpr const char* kCaptionTextHex = "#FFFFFF";
 void caption_section_ui(InspectorSection& section, ComicElement& element) {
     section_heading(section, inspector_labels::kCaptionHeading);
     const BalloonShape current = element.artwork ? element.artwork->shape : BalloonShape::Box;
-    fields::WrapRow row;
-    for (BalloonShape shape : kCaptionShapes) {
-        const char* name = display_name(shape).data();
-        row.next(fields::WrapRow::button_width(name));
-        const bool clicked = fields::chip(name, shape == current);
-        fields::probe_as("caption_shape", name);
-        if (clicked) {
-            if (!element.artwork) {
-                element.artwork = default_artwork();
-                element.artwork->textHex = kCaptionTextHex;
-            }
-            element.artwork->shape = shape;
-            section.record();
+    if (auto shape = choice_chips<BalloonShape>(kCaptionShapes, current, "caption_shape")) {
+        if (!element.artwork) {
+            element.artwork = default_artwork();
+            element.artwork->textHex = kCaptionTextHex;
         }
+        element.artwork->shape = *shape;
+        section.record();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/look/interface_fonts.h"
+#include "editor/panels/inspector/choice_lists.h"
 #include "editor/panels/inspector/color_fields.h"
 #include "editor/panels/inspector/enum_names.h"
 #include "editor/panels/inspector/fields.h"
@@ -78,17 +79,11 @@ void geometry_grid(InspectorSection& section, ComicElement& element) {
 
 void line_style_row(InspectorSection& section, ComicElement& element) {
     const StrokeStyle current = element.strokeStyle.value_or(StrokeStyle::Clean);
-    const bool open = ImGui::BeginCombo(section.id(labels::kLine).c_str(), display_name(current).data());
-    fields::probe_as("inspector", "line");
-    if (!open) return;
-    for (StrokeStyle style : kOfferedStrokeStyles) {
-        if (ImGui::Selectable(display_name(style).data(), style == current)) {
-            element.strokeStyle = style;
-            section.record();
-        }
-        fields::probe_as("line", display_name(style));
+    if (auto style = choice_combo<StrokeStyle>(section.id(labels::kLine), current, kOfferedStrokeStyles,
+                                               "inspector", "line")) {
+        element.strokeStyle = *style;
+        section.record();
     }
-    ImGui::EndCombo();
 }
 
 void drop_shadow_toggle(InspectorSection& section, ComicElement& element) {

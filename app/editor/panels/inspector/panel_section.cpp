@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "editor/panels/inspector/enum_names.h"
+#include "editor/panels/inspector/choice_lists.h"
 #include "editor/panels/inspector/fields.h"
 #include "editor/panels/inspector/inspector_labels.h"
 #include "editor/panels/inspector/inspector_section.h"
@@ -48,17 +48,11 @@ void outline_buttons(InspectorSection& section, ComicElement& element) {
 
 void pattern_combo(InspectorSection& section, ComicElement& element) {
     const FillPattern current = element.fillPattern.value_or(FillPattern::None);
-    const bool open = ImGui::BeginCombo(section.id(labels::kPattern).c_str(), display_name(current).data());
-    fields::probe_as("inspector", "pattern");
-    if (!open) return;
-    for (FillPattern pattern : kPatterns) {
-        if (ImGui::Selectable(display_name(pattern).data(), pattern == current)) {
-            element.fillPattern = pattern;
-            section.record();
-        }
-        fields::probe_as("pattern", display_name(pattern));
+    if (auto pattern = choice_combo<FillPattern>(section.id(labels::kPattern), current, kPatterns,
+                                                 "inspector", "pattern")) {
+        element.fillPattern = *pattern;
+        section.record();
     }
-    ImGui::EndCombo();
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // frame, cutout, adjustments and filter.
 #include <imgui.h>
 
+#include <array>
 #include <cfloat>
 
-#include "editor/panels/inspector/enum_names.h"
+#include "editor/panels/inspector/choice_lists.h"
 #include "editor/panels/inspector/fields.h"
 #include "editor/panels/inspector/inspector_labels.h"
 #include "editor/panels/inspector/inspector_section.h"
@@ -16,7 +17,12 @@ namespace {
 namespace labels = inspector_labels;
 
 constexpr double kPanLimit = 400;
-constexpr std::size_t kFilterCount = std::size_t(ImageFilter::Vignette) + 1;
+// Every filter, in the enumeration's order.
+constexpr auto kFilters = [] {
+    std::array<ImageFilter, std::size_t(ImageFilter::Vignette) + 1> filters{};
+    for (std::size_t i = 0; i < filters.size(); ++i) filters[i] = ImageFilter(i);
+    return filters;
+}();
 
 void import_row(InspectorSection& section, ComicElement& element) {
     const bool has_photo = element.imageBytes.has_value();
@@ -106,19 +112,12 @@ void cutout_rows(InspectorSection& section, ComicElement& element) {
 
 void filter_combo(InspectorSection& section, ComicElement& element) {
     const ImageFilter current = element.imageFilter.value_or(ImageFilter::None);
-    if (!fields::probed(ImGui::BeginCombo(section.id(labels::kFilter).c_str(), display_name(current).data(),
-                                          ImGuiComboFlags_HeightLargest),
-                        "inspector", "filter"))
-        return;
-    for (std::size_t i = 0; i < kFilterCount; ++i) {
-        const auto filter = ImageFilter(i);
-        if (fields::probed(ImGui::Selectable(display_name(filter).data(), filter == current), "filter",
-                           display_name(filter))) {
-            element.imageFilter = filter;
-            section.record();
-        }
+    // Tall enough for all eighteen entries.
+    if (auto filter = choice_combo<ImageFilter>(section.id(labels::kFilter), current, kFilters, "inspector",
+                                                "filter", ImGuiComboFlags_HeightLargest)) {
+        element.imageFilter = *filter;
+        section.record();
     }
-    ImGui::EndCombo();
 }
 
 }  // namespace
