@@ -65,22 +65,10 @@ def check(condition, what):
 
 
 def save_and_read(session, folder):
-    """Ctrl+S, answering the save dialog; the saved document, or None without a dialog."""
+    """Ctrl+S, answering the save dialog; the saved document."""
     session.key("ctrl+s")
-    deadline = time.time() + 5
-    dialog = None
-    while time.time() < deadline and dialog is None:
-        for window in session.windows("Save"):
-            if window != session.window:
-                dialog = window
-        time.sleep(0.2)
-    if dialog is None:
-        return None
     path = os.path.join(folder, "inspector.vantrelo")
-    session.xdotool("windowactivate", "--sync", dialog, check=False)
-    session.key("ctrl+a")
-    session.type(path)
-    session.key("Return")
+    session.answer_file_dialog("Save", "inspector")
     deadline = time.time() + 10
     while time.time() < deadline and not os.path.exists(path):
         time.sleep(0.2)
@@ -89,7 +77,7 @@ def save_and_read(session, folder):
 
 
 def main(editor):
-    with gui.Session(editor) as s, tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, gui.Session(editor, cwd=folder) as s:
         view = PageView(s.rect("canvas"))
 
         # The balloon: Burst shape, a second tail, chained to the other balloon.
@@ -116,9 +104,6 @@ def main(editor):
             s.screenshot(os.environ["VANTRELO_GUI_SHOT"])
 
         document = save_and_read(s, folder)
-        if document is None:
-            print("no save dialog: the saved document is not checked")
-            return 0
         page = document["pages"][0]
         check((page["width"], page["height"]) == (595, 842), "the A4 preset is stored")
         elements = {e["text"]: e for e in page["elements"] if e.get("text")}

@@ -25,6 +25,16 @@ class GuiError(RuntimeError):
     pass
 
 
+def wait_until(what, test, timeout=10):
+    """Polls `test` until it holds; fails naming `what` after `timeout` seconds."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if test():
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
 def _free_display():
     # Above the numbers xvfb-run -a starts from, so runs side by side do not race for one.
     for n in range(200, 500):
@@ -239,6 +249,32 @@ class Session:
         time.sleep(0.15)
 
     # --- pictures ---------------------------------------------------------
+
+    def answer_file_dialog(self, name, file_name):
+        """Types a file name (bare: the dialog starts in the working folder) into a GTK dialog and confirms."""
+        dialog = self.wait_window(name, by="name")
+        time.sleep(0.5)
+        # GTK's completion list may take keys typed while it opens: try again until the dialog goes.
+        for _ in range(4):
+            # No window manager: the keyboard goes where the focus is put (or under the pointer).
+            self.xdotool("mousemove", "--window", dialog, 200, 60, check=False)
+            self.xdotool("windowfocus", "--sync", dialog, check=False)
+            time.sleep(0.2)
+            # The location field: the name field of a save dialog, the typed location of an open dialog.
+            self.key("ctrl+l")
+            self.key("ctrl+a")
+            self.type(file_name)
+            time.sleep(0.5)
+            self.key("Return")
+            time.sleep(0.3)
+            if self.windows(name):
+                self.key("Return")  # the first only took a completion
+            deadline = time.time() + 3
+            while time.time() < deadline and self.windows(name):
+                time.sleep(0.1)
+            if not self.windows(name):
+                return
+        raise AssertionError(f"the {name} dialog did not take the name {file_name!r}")
 
     def screenshot(self, path, window=None):
         """The editor's window (or the whole screen with window="root") as a PNG."""
