@@ -212,6 +212,33 @@ TEST_F(ExportWindow, ChannelClosedWithoutAMessage) {
     EXPECT_EQ(app().export_window.export_outcome->error(), "Export job ended without a result");
 }
 
+// A close held back for a running export happens once, after that export; a
+// later export does not close the window again.
+TEST_F(ExportWindow, HeldBackCloseFollowsOnlyTheExportItWaitedFor) {
+    platform::FrameInput close;
+    close.close_requested = true;
+    auto start_job = [this] {
+        auto pending = std::make_shared<std::promise<ExportMessage>>();
+        app().export_job.export_receiver = pending->get_future();
+        app().export_job.export_running = true;
+        return pending;
+    };
+    auto first = start_job();
+    EXPECT_TRUE(editor.frame(close).close_cancelled());
+    first->set_value(std::unexpected(std::string("first")));
+    EXPECT_TRUE(editor.frame().close_commanded());
+
+    // Edited meanwhile: that close now asks, and the user stays.
+    app().document.dirty = true;
+    EXPECT_TRUE(editor.frame(close).close_cancelled());
+    ASSERT_TRUE(app().prompt.show_unsaved_prompt);
+    app().prompt.show_unsaved_prompt = false;
+
+    app().document.dirty = false;
+    start_job()->set_value(std::unexpected(std::string("second")));
+    EXPECT_FALSE(editor.frame().close_commanded());
+}
+
 TEST_F(ExportWindow, WaitingFrameAsksForAnotherIn80Ms) {
     std::promise<ExportMessage> pending;
     app().export_job.export_receiver = pending.get_future();
