@@ -152,6 +152,7 @@ TEST_F(ExportWindow, EveryEndOfAJobGivesOneOutcome) {
         ExportFunction exporter;
         bool fail_thread_start;
         std::string status;
+        bool no_pages = false;
     };
     const Case cases[] = {
         {"success",
@@ -170,12 +171,15 @@ TEST_F(ExportWindow, EveryEndOfAJobGivesOneOutcome) {
          },
          false, "Export failed: renderer broke"},
         {"thread refused", export_project, true, "Export failed: Resource temporarily unavailable"},
+        // The real export refuses a document without pages before it writes anything.
+        {"no pages", export_project, false, "Export failed: the document has no pages", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessEditor fresh;
         EditorApp& a = fresh.app();
         a.export_job.exporter = c.exporter;
+        if (c.no_pages) a.document.project.pages.clear();
         fresh.host().fail_thread_start = c.fail_thread_start;
         fresh.host().save_answers.push_back(std::optional<std::filesystem::path>("/nowhere/out.pdf"));
         start_export_job(a);
