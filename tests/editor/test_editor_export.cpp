@@ -152,6 +152,7 @@ TEST_F(ExportWindow, EveryEndOfAJobGivesOneOutcome) {
         ExportFunction exporter;
         bool fail_thread_start;
         std::string status;
+        bool no_pages = false;
     };
     const Case cases[] = {
         {"success",
@@ -170,12 +171,15 @@ TEST_F(ExportWindow, EveryEndOfAJobGivesOneOutcome) {
          },
          false, "Export failed: renderer broke"},
         {"thread refused", export_project, true, "Export failed: Resource temporarily unavailable"},
+        // The real export refuses a document without pages before it writes anything.
+        {"no pages", export_project, false, "Export failed: the document has no pages", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessEditor fresh;
         EditorApp& a = fresh.app();
         a.export_job.exporter = c.exporter;
+        if (c.no_pages) a.document.project.pages.clear();
         fresh.host().fail_thread_start = c.fail_thread_start;
         fresh.host().save_answers.push_back(std::optional<std::filesystem::path>("/nowhere/out.pdf"));
         start_export_job(a);
@@ -210,6 +214,33 @@ TEST_F(ExportWindow, ChannelClosedWithoutAMessage) {
     EXPECT_EQ(status_text(), "Export job ended without a result");
     ASSERT_TRUE(app().export_window.export_outcome);
     EXPECT_EQ(app().export_window.export_outcome->error(), "Export job ended without a result");
+}
+
+// A close held back for a running export happens once, after that export; a
+// later export does not close the window again.
+TEST_F(ExportWindow, HeldBackCloseFollowsOnlyTheExportItWaitedFor) {
+    platform::FrameInput close;
+    close.close_requested = true;
+    auto start_job = [this] {
+        auto pending = std::make_shared<std::promise<ExportMessage>>();
+        app().export_job.export_receiver = pending->get_future();
+        app().export_job.export_running = true;
+        return pending;
+    };
+    auto first = start_job();
+    EXPECT_TRUE(editor.frame(close).close_cancelled());
+    first->set_value(std::unexpected(std::string("first")));
+    EXPECT_TRUE(editor.frame().close_commanded());
+
+    // Edited meanwhile: that close now asks, and the user stays.
+    app().document.dirty = true;
+    EXPECT_TRUE(editor.frame(close).close_cancelled());
+    ASSERT_TRUE(app().prompt.show_unsaved_prompt);
+    app().prompt.show_unsaved_prompt = false;
+
+    app().document.dirty = false;
+    start_job()->set_value(std::unexpected(std::string("second")));
+    EXPECT_FALSE(editor.frame().close_commanded());
 }
 
 TEST_F(ExportWindow, WaitingFrameAsksForAnotherIn80Ms) {

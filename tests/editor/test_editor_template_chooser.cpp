@@ -49,6 +49,8 @@ TEST(TemplateFilter, Searches) {
         // Trimmed and lower-cased; the two other splashes belong to Story.
         {3, "  SPLASH  ", {"Action Splash"}, 1},
         {kAllTemplateCategories, "\tsplash\n", {"Opening Splash", "Closing Splash", "Action Splash"}, 3},
+        // An input method's ideographic and no-break spaces are white space too.
+        {3, "\u3000Splash\u00A0", {"Action Splash"}, 1},
         // The group's name matches although no template's name holds it.
         {kAllTemplateCategories, "editorial", {}, 13},
         {kAllTemplateCategories, "EDITORIAL", {}, 13},
@@ -79,6 +81,7 @@ TEST(TemplateFilter, Searches) {
 TEST(TemplateFilter, QueryKeepsAllButAsciiCaseAndOuterSpace) {
     EXPECT_EQ(template_search_query("  Hero + SIDEBAR \t"), "hero + sidebar");
     EXPECT_EQ(template_search_query("ÄRGER Ü"), "Ärger Ü");
+    EXPECT_EQ(template_search_query("\u3000\u2003Four\u3000Panel\u00A0\u2029"), "four\u3000panel");
     EXPECT_EQ(template_search_query(""), "");
 }
 

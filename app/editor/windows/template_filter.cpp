@@ -1,5 +1,9 @@
 #include "editor/windows/template_filter.h"
 
+#include <algorithm>
+
+#include "vantrelo/utf8.h"
+
 namespace vantrelo {
 
 namespace {
@@ -14,16 +18,26 @@ std::string ascii_lowered(std::string_view text) {
     return lowered;
 }
 
-bool is_white_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+// Unicode's white space, so the ideographic space of an input method goes too.
+std::string_view trim_white_space(std::string_view text) {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<Utf8Char> c = utf8_char_at(text, i);
+        const std::size_t length = c ? c->length : 1;
+        if (!c || !is_unicode_white_space(c->code_point)) {
+            begin = std::min(begin, i);
+            end = i + length;
+        }
+        i += length;
+    }
+    return begin < end ? text.substr(begin, end - begin) : std::string_view();
 }
 
 }  // namespace
 
 std::string template_search_query(std::string_view search) {
-    while (!search.empty() && is_white_space(search.front())) search.remove_prefix(1);
-    while (!search.empty() && is_white_space(search.back())) search.remove_suffix(1);
-    return ascii_lowered(search);
+    return ascii_lowered(trim_white_space(search));
 }
 
 bool template_matches_search(std::string_view query, LayoutTemplate id) {

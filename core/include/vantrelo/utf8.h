@@ -20,6 +20,9 @@ std::optional<Utf8Char> utf8_char_at(std::string_view text, std::size_t pos);
 // True when the whole text is well-formed.
 bool is_valid_utf8(std::string_view text);
 
+// Unicode White_Space: tabs, line breaks, spaces, no-break and ideographic spaces.
+bool is_unicode_white_space(char32_t c);
+
 // Appends a code point below 0x110000 that is not a surrogate.
 void append_utf8(std::string& out, char32_t code_point);
 

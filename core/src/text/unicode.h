@@ -15,9 +15,6 @@ std::u32string decode_utf8(std::string_view text);
 std::u32string decode_utf8_prefix(std::string_view text, std::size_t max_chars);
 std::string encode_utf8(std::u32string_view text);
 
-// Unicode White_Space: tabs, line breaks, spaces, no-break and ideographic spaces.
-bool is_unicode_white_space(char32_t c);
-
 std::u32string_view trim_white_space_end(std::u32string_view text);
 std::u32string_view trim_white_space(std::u32string_view text);
 
