@@ -321,6 +321,32 @@ TEST_F(Shortcuts, CloseWaitsForARunningExport) {
     EXPECT_EQ(app().document.status->text, "Finishing export…");
 }
 
+// The close waited for one export; it must not fire again when a later one ends.
+TEST_F(Shortcuts, AWaitingCloseHappensOnce) {
+    auto finish_export = [&] {
+        std::promise<ExportMessage> sent;
+        sent.set_value(ExportSummary{});
+        app().export_job.export_running = true;
+        app().export_job.export_receiver = sent.get_future();
+        return editor.frame();
+    };
+    app().export_job.export_running = true;
+    platform::FrameInput close;
+    close.close_requested = true;
+    editor.frame(close);
+    ASSERT_TRUE(app().shell.close_after_export);
+
+    // The export ends after an edit: the close it lets through meets the prompt, and the user stays.
+    app().document.dirty = true;
+    EXPECT_TRUE(finish_export().close_commanded());
+    EXPECT_TRUE(editor.frame(close).close_cancelled());
+    EXPECT_TRUE(app().prompt.show_unsaved_prompt);
+    app().prompt.show_unsaved_prompt = false;
+    app().document.dirty = false;
+
+    EXPECT_FALSE(finish_export().close_commanded());
+}
+
 TEST_F(Shortcuts, ZoomButtonsKeepTheirRange) {
     struct Case {
         float start;

@@ -114,7 +114,8 @@ void poll_export_job(EditorApp& app, platform::Frame& frame) {
         report_failure(app, message->error());
     }
     app.export_window.export_outcome = std::move(*message);
-    if (app.shell.close_after_export) frame.close();
+    // The waiting close goes ahead once; the guard meets it afresh.
+    if (std::exchange(app.shell.close_after_export, false)) frame.close();
 }
 
 }  // namespace vantrelo
