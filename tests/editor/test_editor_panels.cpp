@@ -1,9 +1,11 @@
-// The six panels: their strips, and the side panels resized from their inner edge only.
+// The six panels: their strips, the side panels resized from their inner edge
+// only, and the bars' labels in both languages.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "editor/harness.h"
 #include "editor/layout_probe.h"
+#include "editor/panels/bars.h"
 
 namespace vantrelo {
 namespace {
@@ -99,6 +101,42 @@ TEST_F(Panels, OuterEdgesAndCornersDoNotResize) {
         EXPECT_FLOAT_EQ(editor.app().panels.right_width, 282);
         EXPECT_FLOAT_EQ(rect("status_bar").min.y, 872);
         EXPECT_FLOAT_EQ(rect("page_list").max.y, 900);
+    }
+}
+
+// Every label of the three bars, left to right, in each language and theme.
+TEST(BarLabels, FollowTheLanguage) {
+    struct Case {
+        bool chinese;
+        bool dark;
+        const char* toolbar;
+        const char* shelf;
+        const char* status;
+    };
+    const Case cases[] = {
+        {false, false,
+         "[ New ] [ Open ] [ Save ] [ ↩ ] [ ↪ ] { Rooftop Express } [ Templates (65) ] [ Assets (55+) ] "
+         "[ Fit ] [x] Shelf [x] Guides [ Dark ] [ 中文 ] [ Export ]",
+         "[ + Panel ] [ + Speech ] [ + Thought ] [ + Burst ] [ + Slant Caption ] [ + 3D Lettering ] "
+         "[ Import Photo... ] [ SVG Assets... ]",
+         "Page 1/1 · 85% [ - ] { 0.85 } [ + ]"},
+        {true, true,
+         "[ 新建 ] [ 打开 ] [ 保存 ] [ ↩ ] [ ↪ ] { Rooftop Express } [ 模板库 (65) ] [ 素材库 (55+) ] "
+         "[ 自适应 ] [x] 组件栏 [x] 参考线 [ 浅色 ] [ EN ] [ 导出 ]",
+         "[ + 分镜 ] [ + 对白气泡 ] [ + 思考云 ] [ + 爆发框 ] [ + 斜切旁白 ] [ + 3D字效 ] [ 导入照片... ] "
+         "[ 矢量贴图... ]",
+         "第 1/1 · 85% [ - ] { 0.85 } [ + ]"},
+    };
+    HeadlessEditor editor;
+    EditorApp& app = editor.app();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chinese ? "Chinese" : "English");
+        app.shell.labels_chinese = c.chinese;
+        app.appearance.dark_theme = c.dark;
+        platform::Frame frame;
+        EXPECT_EQ(editor.content_text([&] { top_bar_ui(app, frame); }), c.toolbar);
+        EXPECT_EQ(editor.content_text([&] { shelf_bar_ui(app); }), c.shelf);
+        EXPECT_EQ(editor.content_text([&] { status_bar_ui(app, frame); }), c.status);
     }
 }
 

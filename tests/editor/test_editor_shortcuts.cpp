@@ -316,6 +316,44 @@ TEST_F(Shortcuts, NewAndOpenAskFirstWhenUnsaved) {
     EXPECT_FALSE(app().prompt.show_unsaved_prompt);
 }
 
+// After "Don't Save" or a written "Save & ...", what the prompt guarded goes on.
+TEST_F(Shortcuts, ThePromptGoesOnWithWhatItGuarded) {
+    using Purpose = UnsavedPromptState::Purpose;
+    struct Case {
+        Purpose purpose;
+        const char* button;
+        bool save_written;
+        std::size_t open_dialogs;
+        const char* title;
+        bool allow_close;
+    };
+    const Case cases[] = {
+        {Purpose::Open, "prompt.dont_save", false, 1, "Rooftop Express", false},
+        {Purpose::Open, "prompt.save", true, 1, "Rooftop Express", false},
+        {Purpose::New, "prompt.dont_save", false, 0, "Untitled Comic", false},
+        {Purpose::New, "prompt.save", true, 0, "Untitled Comic", false},
+        {Purpose::Close, "prompt.dont_save", false, 0, "Rooftop Express", true},
+    };
+    const auto saved = std::filesystem::path(VANTRELO_TEST_OUTPUT_DIR) / "prompt-goes-on.vantrelo";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(int(c.purpose)));
+        app().document.project.title = "Rooftop Express";
+        app().document.project_path.reset();
+        app().document.dirty = true;
+        app().prompt = UnsavedPromptState{true, c.purpose, false};
+        editor.host().open_requests.clear();
+        std::filesystem::remove(saved);
+        if (c.save_written) editor.host().save_answers.push_back(std::optional(saved));
+        editor.frames(2);
+        editor.click(centre_of(c.button));
+        EXPECT_FALSE(app().prompt.show_unsaved_prompt);
+        EXPECT_EQ(std::filesystem::exists(saved), c.save_written);
+        EXPECT_EQ(editor.host().open_requests.size(), c.open_dialogs);
+        EXPECT_EQ(app().document.project.title, c.title);
+        EXPECT_EQ(app().prompt.allow_close, c.allow_close);
+    }
+}
+
 TEST_F(Shortcuts, CloseWaitsForARunningExport) {
     app().export_job.export_running = true;
     platform::FrameInput close;
@@ -325,6 +363,32 @@ TEST_F(Shortcuts, CloseWaitsForARunningExport) {
     EXPECT_TRUE(app().shell.close_after_export);
     ASSERT_TRUE(app().document.status);
     EXPECT_EQ(app().document.status->text, "Finishing export…");
+}
+
+// The close waited for one export; it must not fire again when a later one ends.
+TEST_F(Shortcuts, AWaitingCloseHappensOnce) {
+    auto finish_export = [&] {
+        std::promise<ExportMessage> sent;
+        sent.set_value(ExportSummary{});
+        app().export_job.export_running = true;
+        app().export_job.export_receiver = sent.get_future();
+        return editor.frame();
+    };
+    app().export_job.export_running = true;
+    platform::FrameInput close;
+    close.close_requested = true;
+    editor.frame(close);
+    ASSERT_TRUE(app().shell.close_after_export);
+
+    // The export ends after an edit: the close it lets through meets the prompt, and the user stays.
+    app().document.dirty = true;
+    EXPECT_TRUE(finish_export().close_commanded());
+    EXPECT_TRUE(editor.frame(close).close_cancelled());
+    EXPECT_TRUE(app().prompt.show_unsaved_prompt);
+    app().prompt.show_unsaved_prompt = false;
+    app().document.dirty = false;
+
+    EXPECT_FALSE(finish_export().close_commanded());
 }
 
 TEST_F(Shortcuts, ZoomButtonsKeepTheirRange) {

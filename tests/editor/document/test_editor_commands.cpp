@@ -513,6 +513,10 @@ TEST(ExportFileStem, MapsTitles) {
         {"a/b\\c.d", "a_b_c_d"},
         {"\xff", "untitled_comic"},
         {"カタカナ・ひらがな", "カタカナ_ひらがな"},
+        // Every script's letters, vowel signs included; a virama or tone mark is no letter.
+        {"বাংলা", "বাংলা"},
+        {"हिंदी", "हिंदी"},
+        {"การ์ตูน", "การ_ตูน"},
     };
     for (const Case& c : cases) EXPECT_EQ(export_file_stem(c.title), c.stem) << c.title;
 }
