@@ -81,7 +81,7 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     // The right panel's inner edge is its left one: a narrower size moves it right.
     const float right_x = origin.x + width - app.panels.right_width;
     app.panels.right_width = side_panel("##inspector", right_x, top, app.panels.right_width, kRightPanelMin,
-                                        kRightPanelMax, below_top, [&] { inspector_ui(app, frame); });
+                                        kRightPanelMax, below_top, [&] { inspector_panel_ui(app, frame); });
     const float right = app.panels.right_width;
 
     // 4, 5. Status bar at the bottom edge, shelf above it, both between the side panels.
