@@ -305,6 +305,10 @@ TEST_F(Inspector, AddAndRemoveTails) {
     EXPECT_FALSE(shown("inspector.remove_tail"));
     EXPECT_FALSE(shown("inspector.tail_bend"));
     EXPECT_TRUE(shown("inspector.add_tail"));
+    // The first tail brings its "Remove" and its controls in the frame of the click.
+    editor.click(locate("inspector.add_tail"));
+    EXPECT_TRUE(probed_rect("inspector.remove_tail"));
+    EXPECT_TRUE(probed_rect("inspector.tail_bend"));
 }
 
 TEST_F(Inspector, HexFieldRefusesAPartialEntryAndStoresAWholeOne) {

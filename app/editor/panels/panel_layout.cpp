@@ -109,7 +109,7 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     side_panel("##page_list", origin.x, top, left, below_top, [&] { page_list_ui(app); });
     const float right = app.panels.right_width;
     const float right_x = origin.x + width - right;
-    side_panel("##inspector", right_x, top, right, below_top, [&] { inspector_ui(app, frame); });
+    side_panel("##inspector", right_x, top, right, below_top, [&] { inspector_panel_ui(app, frame); });
 
     // 4, 5. Status bar at the bottom edge, shelf above it, both between the side panels.
     const float middle_x = origin.x + left;

@@ -37,7 +37,6 @@ void tail_count_row(InspectorSection& section, ComicElement& element, std::vecto
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(count.c_str());
     ImGui::SameLine();
-    const bool had_tails = !tails.empty();
     const bool add = ImGui::Button(section.id(labels::kAddTail).c_str());
     fields::probe_as("inspector", "add tail");
     if (add) {
@@ -47,7 +46,8 @@ void tail_count_row(InspectorSection& section, ComicElement& element, std::vecto
         element.balloonTails = tails;
         section.record();
     }
-    if (had_tails) {
+    // Counted after the addition: the first tail brings its "Remove" in the same frame.
+    if (!tails.empty()) {
         ImGui::SameLine();
         const bool remove = ImGui::Button(section.id(labels::kRemoveTail).c_str());
         fields::probe_as("inspector", "remove tail");

@@ -105,7 +105,7 @@ void delete_from_current_page(Workspace& ws, const Uuid& element_id) {
     mark_page_changed(ws);
 }
 
-void inspector_ui(EditorApp& app, platform::Frame&) {
+void inspector_panel_ui(EditorApp& app, platform::Frame&) {
     heading(app);
 
     const ThemePalette& palette = app.appearance.palette;

@@ -16,7 +16,7 @@ struct Workspace;
 namespace platform {
 class Frame;
 }
-void inspector_ui(EditorApp& app, platform::Frame& frame);
+void inspector_panel_ui(EditorApp& app, platform::Frame& frame);
 
 // The stacking request: one undo entry, then the element moves `step` places
 // up (positive) or down the page's order, clamped to the ends. Moving nowhere
