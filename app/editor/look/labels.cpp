@@ -167,9 +167,8 @@ constexpr LabelPair kLabels[] = {
     {"Do you want to save your comic project before starting a new one?", "新建前是否保存当前漫画项目？"},
     {"Save & New", "保存并新建"},
     {"Finishing export…", "正在完成导出…"},
-    {"EN", "中文"},
-    {"Do you want to save your comic project before opening another?", "打开其他项目前是否保存当前漫画项目？"},
     {"Don't Save", "不保存"},
+    {"EN", "中文"},
 };
 
 }  // namespace
