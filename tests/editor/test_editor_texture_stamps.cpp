@@ -33,6 +33,12 @@ TEST(TextureStamps, BackgroundKeyText) {
     EXPECT_FALSE(page_needs_background_texture(page)) << "texture none without a gradient is a plain fill";
     page.texture.reset();
     EXPECT_EQ(background_key_text(page), "#FFFDF9::None:0:2147483647");
+    // The sizes go toward zero from their own 64-bit value, not through a float.
+    page.width = 611.99999;
+    page.height = 16777217;
+    EXPECT_EQ(background_key_text(page), "#FFFDF9::None:611:16777217");
+    page.width = -3e10;
+    EXPECT_EQ(background_key_text(page), "#FFFDF9::None:-2147483648:16777217");
 }
 
 TEST(TextureStamps, PhotoKeyTextAndItsRounding) {

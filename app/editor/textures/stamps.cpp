@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/core.h>
 
@@ -32,6 +33,15 @@ const char* flag(bool b) {
     return b ? "true" : "false";
 }
 
+// A page size in points as a 32-bit integer toward zero, straight from its
+// 64-bit value: through a float, 611.99999 would become 612.
+std::int32_t whole_points(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    if (v >= 2147483648.0) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
 std::int32_t percent(float v) {
     return sat_i32(v * 100.0f);
 }
@@ -49,8 +59,7 @@ std::uint64_t fnv1a64(std::string_view bytes) {
 
 std::string background_key_text(const ComicPage& page) {
     return fmt::format("{}:{}:{}:{}:{}", page.backgroundHex, page.backgroundGradientEndHex.value_or(""),
-                       texture_debug_name(page.texture), sat_i32(float(page.width)),
-                       sat_i32(float(page.height)));
+                       texture_debug_name(page.texture), whole_points(page.width), whole_points(page.height));
 }
 
 std::string photo_key_text(const PhotoAdjustments& a) {
