@@ -2,6 +2,7 @@
 // one undo step each, inline editing keeps its typing as one step, and the
 // texture caches render again only when what they show changed.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <thread>
@@ -282,6 +283,22 @@ TEST_F(CanvasFrames, PageNamesShowAsTyped) {
     EXPECT_EQ(app.document.project.pages.size(), 2u);
     EXPECT_EQ(app.selection.current_page, 1u);
     EXPECT_TRUE(probed_rect("pages.card.1"));
+}
+
+TEST_F(CanvasFrames, PageListSpacesMatchTheLayout) {
+    enable_layout_probe(std::nullopt);
+    settle(h);
+    const auto list = probed_rect("page_list");
+    const auto heading = probed_rect("pages.add_blank");
+    const auto card = probed_rect("pages.card.0");
+    const auto thumbnail = probed_rect("pages.thumbnail.0");
+    ASSERT_TRUE(list && heading && card && thumbnail);
+    // The heading row 6 points below the top of the panel's content.
+    EXPECT_FLOAT_EQ(heading->min.y - list->min.y - ImGui::GetStyle().WindowPadding.y, 6.0f);
+    // The card's inner margin.
+    EXPECT_FLOAT_EQ(thumbnail->min.x - card->min.x, 8.0f);
+    EXPECT_FLOAT_EQ(thumbnail->min.y - card->min.y, 8.0f);
+    EXPECT_FLOAT_EQ(thumbnail->max.x - thumbnail->min.x, 92.0f);
 }
 
 TEST_F(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {

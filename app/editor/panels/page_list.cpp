@@ -186,7 +186,8 @@ void page_list_ui(EditorApp& app) {
 
     // Every change waits until the cards are drawn: they are drawn from the pages as they were.
     PageListFrame out;
-    ImGui::Dummy(ImVec2(0, 6));
+    // The item spacing after the space is part of the 6 points.
+    ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
     pages_heading_row(app, out);
     ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
     ImGui::Separator();
