@@ -234,6 +234,13 @@ TEST(CanvasGeometry, FreeformHandlesUseTheUnitSquareWhenUnset) {
     EXPECT_FLOAT_EQ(points[2].second.y, 140);
     panel.freeformPoints = std::vector<CanvasPoint>{};
     EXPECT_TRUE(freeform_handle_points(panel, ImVec2(0, 0), 2).empty());
+
+    // A corner drag first gives a panel without points the unit square; an empty list stays empty.
+    EXPECT_TRUE(freeform_points_or_unit_square(panel).empty());
+    panel.freeformPoints.reset();
+    EXPECT_EQ(freeform_points_or_unit_square(panel),
+              (std::vector<CanvasPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(panel.freeformPoints->size(), 4u);
 }
 
 TEST(CanvasGeometry, RoundedRectOutline) {

@@ -61,6 +61,11 @@ CanvasPoint corner_point_at(const ComicElement& e, CanvasPoint p) {
             std::clamp((p.y - e.frame.origin.y) / h, -0.35, 1.35)};
 }
 
+std::vector<CanvasPoint>& freeform_points_or_unit_square(ComicElement& e) {
+    if (!e.freeformPoints) e.freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    return *e.freeformPoints;
+}
+
 void start_inline_edit(Workspace& ws, CanvasState& canvas, const Uuid& id) {
     push_undo(ws);
     ws.selection.select(id);
@@ -155,13 +160,12 @@ void canvas_drag_step(Workspace& ws, CanvasState& canvas, const CanvasView& view
             break;
         }
         case CanvasDrag::Kind::CornerPoint: {
-            if (!e->freeformPoints)
-                e->freeformPoints = std::vector<CanvasPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            if (drag.index >= e->freeformPoints->size()) {
+            std::vector<CanvasPoint>& points = freeform_points_or_unit_square(*e);
+            if (drag.index >= points.size()) {
                 canvas_drag_end(canvas);
                 return;
             }
-            (*e->freeformPoints)[drag.index] = corner_point_at(*e, p);
+            points[drag.index] = corner_point_at(*e, p);
             break;
         }
     }

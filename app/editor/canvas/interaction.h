@@ -24,6 +24,8 @@ inline constexpr double kMinimumResizeSide = 28.0;
 CanvasRect resized_frame(std::size_t handle, const CanvasRect& start, CanvasPoint d);
 // A tail tip under the page point `p`, in the element's unrotated fractions, clamped to -4..5.
 CanvasPoint tail_tip_at(const ComicElement& element, CanvasPoint p);
+// The element's freeform points, first set to the unit square when it has none.
+std::vector<CanvasPoint>& freeform_points_or_unit_square(ComicElement& element);
 // A freeform corner under the page point `p`, in fractions of the frame, clamped to -0.35..1.35.
 CanvasPoint corner_point_at(const ComicElement& element, CanvasPoint p);
 
