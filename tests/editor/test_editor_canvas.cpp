@@ -12,7 +12,10 @@
 #include "editor/harness.h"
 #include "editor/layout_probe.h"
 #include "editor/panels/page_list.h"
+#include "editor/textures/stamps.h"
+#include "editor/textures/texture_caches.h"
 #include "photo_fixtures.h"
+#include "vantrelo/fonts.h"
 
 namespace vantrelo {
 namespace {
@@ -240,6 +243,37 @@ TEST_F(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
     const StampedTexture& entry = app.caches.photo_textures.at(id);
     EXPECT_EQ(entry.bytes.lock(), app.find_on_current_page(id)->imageBytes->shared())
         << "the texture is of the photo the element holds now";
+}
+
+TEST(CanvasPhotoTextures, ALateResultOfAnUndoneSettingKeepsThePictureShown) {
+    // Without a worker thread each photo is made when asked and taken at the next frame's start.
+    testing::FakeHost host;
+    host.fail_thread_start = true;
+    TextureCaches caches;
+    const RenderFonts fonts = load_render_fonts();
+    ComicPage page = new_page(1);
+    ComicElement panel = new_element(ElementKind::Panel, 100, 100);
+    attach_element_photo(panel, fixtures::encode_grey_png(8, 90));
+    page.elements = {panel};
+    ComicElement& shown = page.elements[0];
+    auto frame = [&](bool results_arrive) {
+        if (results_arrive) take_finished_renders(caches, host);
+        return prepare_page_textures(caches, host, page, fonts);
+    };
+    frame(true);
+    ASSERT_EQ(frame(true).photos.size(), 1u);
+    EXPECT_EQ(caches.renders.photos_rendered(), 1);
+
+    const ComicElement before = shown;
+    shown.imageFilter = ImageFilter::Noir;  // processed...
+    frame(true);
+    shown = before;  // ...and undone before the result arrives
+    EXPECT_EQ(frame(false).photos.size(), 1u);
+    frame(true);
+    EXPECT_EQ(caches.photo_textures.at(shown.id).stamp, photo_stamp(shown))
+        << "the picture of the setting the element has";
+    frame(true);
+    EXPECT_EQ(caches.renders.photos_rendered(), 2) << "nothing made again";
 }
 
 TEST_F(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {

@@ -77,7 +77,12 @@ const HostTexture* photo_texture(TextureCaches& caches, EditorHost& host, const 
     const std::uint64_t stamp = photo_stamp(e);
     auto it = caches.photo_textures.find(e.id);
     const bool same_photo = it != caches.photo_textures.end() && same_buffer(it->second.bytes, e);
-    if (!same_photo || it->second.stamp != stamp) request_photo(caches, host, e, stamp);
+    if (!same_photo || it->second.stamp != stamp) {
+        request_photo(caches, host, e, stamp);
+    } else {
+        // What is shown is what the element wants (a setting undone, say): nothing more is asked for.
+        caches.photo_requests.erase(e.id);
+    }
     if (!same_photo) return nullptr;
     it->second.last_used = caches.frame;
     return it->second.texture.get();
@@ -128,6 +133,9 @@ std::size_t take_finished_renders(TextureCaches& caches, EditorHost& host) {
             if (latest && texture) caches.thumbnail_requests.erase(asked);
         } else {
             if (!result.image) continue;  // the cache stays as it was
+            // Asked for no longer: a late result must not replace the picture the element wants.
+            if (!caches.photo_requests.contains(result.id) && caches.photo_textures.contains(result.id))
+                continue;
             auto texture = upload_picture(host, std::move(*result.image));
             if (!texture) continue;
             StampedTexture entry{result.stamp, std::move(*texture), result.bytes, true, caches.frame, false};
