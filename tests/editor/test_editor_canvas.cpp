@@ -276,6 +276,34 @@ TEST(CanvasPhotoTextures, ALateResultOfAnUndoneSettingKeepsThePictureShown) {
     EXPECT_EQ(caches.renders.photos_rendered(), 2) << "nothing made again";
 }
 
+TEST(CanvasPhotoTextures, ADroppedPhotoIsMadeOnce) {
+    testing::FakeHost host;
+    TextureCaches caches;
+    const RenderFonts fonts = load_render_fonts();
+    ComicPage page = new_page(1);
+    page.elements = {new_element(ElementKind::Panel, 100, 100)};
+    ComicElement& panel = page.elements[0];
+    attach_element_photo(panel, fixtures::encode_grey_png(8, 90));
+    prepare_page_textures(caches, host, page, fonts);
+    caches.renders.wait_idle();
+    take_finished_renders(caches, host);
+    ASSERT_EQ(caches.renders.photos_rendered(), 1);
+
+    // The drop's frame asks for the new photo; the next frame drops the old entries first.
+    attach_element_photo(panel, fixtures::encode_grey_png(2400, 60));
+    prepare_page_textures(caches, host, page, fonts);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a frame later, the worker is on it
+    TextureInvalidation dropped;
+    dropped.element_photos = {panel.id};
+    apply_texture_invalidation(caches, dropped);
+    take_finished_renders(caches, host);
+    prepare_page_textures(caches, host, page, fonts);
+    caches.renders.wait_idle();
+    take_finished_renders(caches, host);
+    EXPECT_EQ(caches.renders.photos_rendered(), 2) << "the photo being made is not asked for again";
+    EXPECT_TRUE(prepare_page_textures(caches, host, page, fonts).photos.count(panel.id));
+}
+
 TEST_F(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
     settle(h);
     const Uuid page = app.document.project.pages[0].id;

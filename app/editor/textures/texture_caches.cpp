@@ -100,10 +100,10 @@ void apply_texture_invalidation(TextureCaches& caches, TextureInvalidation& inva
         caches.photo_requests.clear();
         caches.generation += 1;
     }
+    // The request stays: it names its buffer, so a new photo already asked for is not made twice.
     for (const Uuid& id : invalidated.element_photos) {
         caches.photo_textures.erase(id);
         caches.artwork_textures.erase(id);
-        caches.photo_requests.erase(id);
     }
     invalidated = {};
 }
