@@ -304,6 +304,20 @@ TEST(CanvasPhotoTextures, ADroppedPhotoIsMadeOnce) {
     EXPECT_TRUE(prepare_page_textures(caches, host, page, fonts).photos.count(panel.id));
 }
 
+TEST(PageThumbnails, ADeletedPageLeavesNoThumbnailBehind) {
+    testing::FakeHost host;
+    host.fail_thread_start = true;  // made when asked, taken at the next frame's start
+    TextureCaches caches;
+    const std::vector<ComicPage> pages = {new_page(1), new_page(2)};
+    const std::unordered_map<Uuid, std::uint64_t, UuidHash> versions;
+    page_thumbnails(caches, host, pages, versions, 0);
+    // The second page is deleted before its thumbnail arrives.
+    forget_page_textures(caches, pages[1].id);
+    take_finished_renders(caches, host);
+    EXPECT_TRUE(caches.thumbnail_textures.count(pages[0].id));
+    EXPECT_FALSE(caches.thumbnail_textures.count(pages[1].id));
+}
+
 TEST_F(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
     settle(h);
     const Uuid page = app.document.project.pages[0].id;

@@ -119,7 +119,9 @@ std::size_t take_finished_renders(TextureCaches& caches, EditorHost& host) {
         if (result.generation != caches.generation) continue;
         if (result.kind == RenderJob::Kind::Thumbnail) {
             auto asked = caches.thumbnail_requests.find(result.id);
-            const bool latest = asked != caches.thumbnail_requests.end() && asked->second == result.stamp;
+            // Nothing asked for: the page was deleted while its thumbnail was being made.
+            if (asked == caches.thumbnail_requests.end()) continue;
+            const bool latest = asked->second == result.stamp;
             std::optional<TextureHandle> texture;
             if (result.image) texture = upload_picture(host, std::move(*result.image));
             if (texture) {
