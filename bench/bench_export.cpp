@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "export/output_file.h"
 #include "export/page_image.h"
 #include "export/png_writer.h"
+#include "vantrelo/atomic_file.h"
 #include "vantrelo/core.h"
 
 namespace {
@@ -129,7 +129,7 @@ BENCHMARK(BM_LoadRenderFonts)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_WriteFileInPlace(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes(std::size_t(10) << 20, 0x5A);
     for (auto _ : state) {
-        auto out = export_detail::OutputFile::create(out_dir() / "written.bin");
+        auto out = AtomicFile::create(out_dir() / "written.bin");
         if (!out || !out->write(bytes.data(), bytes.size()) || !out->commit())
             state.SkipWithError("write failed");
     }

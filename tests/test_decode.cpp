@@ -30,20 +30,6 @@ std::vector<std::uint8_t> rgba_of(const DecodedImage& d) {
     return to_rgba_image(d).pixels;
 }
 
-std::string base64(const fx::Bytes& b) {
-    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < b.size(); i += 3) {
-        const std::uint32_t v =
-            (b[i] << 16) | ((i + 1 < b.size() ? b[i + 1] : 0) << 8) | (i + 2 < b.size() ? b[i + 2] : 0);
-        out += k[(v >> 18) & 63];
-        out += k[(v >> 12) & 63];
-        out += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
-        out += i + 2 < b.size() ? k[v & 63] : '=';
-    }
-    return out;
-}
-
 long peak_rss_kib() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -482,7 +468,7 @@ TEST(Svg, OnlyDataImagesDraw) {
         ASSERT_TRUE(img) << href;
         EXPECT_TRUE(all_transparent(*img)) << href;
     }
-    auto inline_img = render(with_image("data:image/png;base64," + base64(png)), 20, 20);
+    auto inline_img = render(with_image("data:image/png;base64," + fx::base64(png)), 20, 20);
     ASSERT_TRUE(inline_img);
     const std::uint8_t* p = inline_img->pixels.data() + (10 * 20 + 10) * 4;
     EXPECT_EQ(p[2], 255);

@@ -56,7 +56,7 @@ TEST(PngExport, PagesReadBackAsStraightRgbaWithoutDensity) {
     }
 }
 
-TEST(PngExport, OnePageKeepsTheNameAsGivenAndNoPagesWriteNothing) {
+TEST(PngExport, OnePageKeepsTheNameAsGiven) {
     const fs::path dir = fresh_dir();
     ComicProject project;
     project.pages = {plain_page(40, 30, "#FF8800")};
@@ -66,13 +66,6 @@ TEST(PngExport, OnePageKeepsTheNameAsGivenAndNoPagesWriteNothing) {
     const PngRead png = read_png(dir / "cover");
     EXPECT_EQ(png.width, 40u);
     EXPECT_EQ(png.height, 30u);
-
-    const fs::path empty_dir = dir / "empty";
-    fs::create_directories(empty_dir);
-    auto none = export_project(ComicProject{}, {empty_dir / "x.png", 150, false});
-    ASSERT_TRUE(none) << none.error();
-    EXPECT_EQ(*none, (ExportSummary{{}, 1, 150}));
-    EXPECT_TRUE(names_in(empty_dir).empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -290,11 +283,7 @@ TEST(ExportFailure, UnwritableTargetsLeaveNothingBehind) {
         {"pdf under a plain file", dir / "plain file" / "a.pdf", true, "Failed to write PDF: " + not_dir_text,
          folders},
         {"pdf onto a folder", dir / "taken.pdf", true, "Failed to write PDF: " + is_dir_text, folders},
-        {"png onto a folder",
-         dir / "taken.png",
-         false,
-         "Failed to save PNG: " + is_dir_text,
-         {"plain file", "taken.pdf", "taken-page-1.png", "taken-page-2.png"}},
+        {"png onto a folder", dir / "taken.png", false, "Failed to save PNG: " + is_dir_text, folders},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,6 +294,62 @@ TEST(ExportFailure, UnwritableTargetsLeaveNothingBehind) {
         EXPECT_TRUE(fs::is_directory(dir / "taken.pdf"));
         EXPECT_TRUE(fs::is_empty(dir / "taken.pdf"));
     }
+}
+
+// Refusals come before the first page renders and before any file is made.
+TEST(ExportFailure, RefusedRequestsRenderNothingAndTouchNoFile) {
+    const fs::path dir = fresh_dir();
+    fs::create_directories(dir / "taken.pdf");
+    fs::create_directories(dir / "doc-page-2.png");
+    fs::create_symlink("taken.pdf", dir / "link.pdf");
+    { std::ofstream(dir / "older.pdf") << "older"; }
+    const std::set<std::string> before = names_in(dir);
+    const std::string is_dir_text = std::error_code(EISDIR, std::generic_category()).message();
+    struct Case {
+        const char* what;
+        bool with_pages;
+        fs::path path;
+        bool as_pdf;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"pdf of no pages", false, dir / "older.pdf", true, "the document has no pages"},
+        {"png of no pages", false, dir / "new.png", false, "the document has no pages"},
+        {"pdf onto a folder", true, dir / "taken.pdf", true, "Failed to write PDF: " + is_dir_text},
+        {"pdf onto a link to a folder", true, dir / "link.pdf", true, "Failed to write PDF: " + is_dir_text},
+        {"png whose second page is a folder", true, dir / "doc.png", false,
+         "Failed to save PNG: " + is_dir_text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComicProject project;
+        if (c.with_pages) project.pages = {plain_page(20, 10, "#FFFFFF"), plain_page(30, 10, "#FFFFFF")};
+        StubRenderer stub;
+        auto result = export_with_renderer(project, {c.path, 72, c.as_pdf}, stub.factory(), 2);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), c.error);
+        EXPECT_TRUE(stub.widths.empty()) << "no page rendered";
+        EXPECT_EQ(names_in(dir), before);
+        EXPECT_EQ(read_file(dir / "older.pdf"), "older");
+    }
+}
+
+// A link at the target stays a link; the file it names gets the export.
+TEST(ExportFailure, LinkedTargetsAreWrittenThrough) {
+    const fs::path dir = fresh_dir();
+    fs::create_directories(dir / "real");
+    { std::ofstream(dir / "real" / "doc.pdf") << "older"; }
+    fs::create_symlink("real/doc.pdf", dir / "doc.pdf");
+    fs::create_symlink(dir / "real" / "shot.png", dir / "shot.png");  // not there yet
+    ComicProject project;
+    project.pages = {plain_page(40, 30, "#FFFFFF")};
+    ASSERT_TRUE(export_project(project, {dir / "doc.pdf", 72, true}));
+    ASSERT_TRUE(export_project(project, {dir / "shot.png", 72, false}));
+    EXPECT_TRUE(fs::is_symlink(dir / "doc.pdf"));
+    EXPECT_TRUE(fs::is_symlink(dir / "shot.png"));
+    EXPECT_TRUE(read_file(dir / "real" / "doc.pdf").starts_with("%PDF-1.7"));
+    EXPECT_EQ(read_png(dir / "real" / "shot.png").width, 40u);
+    EXPECT_EQ(names_in(dir / "real"), (std::set<std::string>{"doc.pdf", "shot.png"}));
 }
 
 TEST(ExportFailure, FolderWithoutWritePermission) {

@@ -151,16 +151,6 @@ TEST(PdfExport, UnusablePageSizeGetsTheFallbackRasterSizeInPoints) {
     EXPECT_NE(pdf.object(5).dict.find("/Width 24 /Height 24 "), std::string::npos);
 }
 
-TEST(PdfExport, DocumentWithoutPagesHasAnEmptyPageTree) {
-    const fs::path dir = fresh_dir();
-    auto summary = export_project(ComicProject{}, {dir / "empty.pdf", 150, true});
-    ASSERT_TRUE(summary) << summary.error();
-    EXPECT_EQ(*summary, (ExportSummary{{dir / "empty.pdf"}, 1, 150}));
-    const PdfFile pdf(read_file(dir / "empty.pdf"));
-    EXPECT_EQ(pdf.order(), (std::vector<int>{1, 2}));
-    EXPECT_NE(pdf.object(2).dict.find("/Kids [] /Count 0"), std::string::npos) << pdf.object(2).dict;
-}
-
 TEST(PdfExport, PassesQpdfAndPdfinfo) {
     if (!tool_available("qpdf") || !tool_available("pdfinfo")) GTEST_SKIP() << "qpdf or pdfinfo missing";
     const fs::path dir = fresh_dir();
@@ -180,11 +170,6 @@ TEST(PdfExport, PassesQpdfAndPdfinfo) {
     EXPECT_EQ(pdfinfo_field(info, "Page    1 size"), "60 x 80 pts");
     EXPECT_EQ(pdfinfo_field(info, "Page    2 size"), "50.5 x 40 pts");
     EXPECT_EQ(pdfinfo_field(info, "Page    4 size"), "595.28 x 841.89 pts (A4)");
-
-    // An empty document still gives a file both tools accept.
-    ASSERT_TRUE(export_project(ComicProject{}, {dir / "empty.pdf", 72, true}));
-    const std::string empty = run_and_capture("qpdf --check '" + (dir / "empty.pdf").string() + "'", &status);
-    EXPECT_EQ(status, 0) << empty;
 }
 
 // ---------------------------------------------------------------------------

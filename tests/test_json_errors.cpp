@@ -85,9 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_word_eof", Context::Document, R"({"title": nu@)", "EOF while parsing a value"},
         ErrorCase{"invalid_escape", Context::Document, R"({"title": "\q@"})", "invalid escape"},
         ErrorCase{"bad_hex_digit", Context::Document, R"({"title": "a\u12G@4"})", "invalid escape"},
-        ErrorCase{"unpaired_high_surrogate", Context::Document, R"({"title": "\uD800@x"})",
+        ErrorCase{"unpaired_high_surrogate", Context::Document, R"({"title": "\uD800x@"})",
                   "unexpected end of hex escape"},
-        ErrorCase{"high_surrogate_then_u_missing", Context::Document, R"({"title": "\uD800\@n"})",
+        ErrorCase{"high_surrogate_then_u_missing", Context::Document, R"({"title": "\uD800\n@"})",
+                  "unexpected end of hex escape"},
+        ErrorCase{"high_surrogate_then_quote", Context::Document, R"({"title": "\ud800"@})",
+                  "unexpected end of hex escape"},
+        ErrorCase{"high_surrogate_then_escaped_quote", Context::Document, R"({"title": "\ud800\"@})",
+                  "unexpected end of hex escape"},
+        ErrorCase{"high_surrogate_in_key", Context::Document, R"({"\ud800"@: 1})",
                   "unexpected end of hex escape"},
         ErrorCase{"lone_low_surrogate", Context::Document, R"({"title": "\uDC00@"})",
                   "lone leading surrogate in hex escape"},
@@ -118,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"exponent_eof", Context::Document, R"({"formatVersion": 1e-@)",
                   "EOF while parsing a value"},
         ErrorCase{"too_large", Context::Document, R"({"formatVersion": 1e400@})", "number out of range"},
+        ErrorCase{"exponent_overflow", Context::Document, R"({"title": 1e9999999999@9})",
+                  "number out of range"},
+        ErrorCase{"exponent_overflow_last_digit", Context::Document, R"({"title": 1e2147483648@})",
+                  "number out of range"},
+        ErrorCase{"exponent_overflow_eleventh_digit", Context::Document, R"({"title": 1e21474836470@})",
+                  "number out of range"},
         ErrorCase{"too_large_f64", Context::Element, kEl + R"("strokeWidth": -17976931348623159e292@})",
                   "number out of range"},
         ErrorCase{"u32_fraction", Context::Document, R"({"formatVersion": 2.0@})",
@@ -299,7 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"exponent_eof", Context::Document, R"({"x": 1e@)", "invalid number"},
         ErrorCase{"unclosed", Context::Document, R"({"x": [[{}]@)", "EOF while parsing a list"},
         ErrorCase{"unclosed_object", Context::Document, R"({"x": {"a": [] @)", "EOF while parsing an object"},
-        ErrorCase{"control_in_string", Context::Document, "{\"x\": \"\x01@\"}", kCtl},
+        ErrorCase{"control_in_string", Context::Document, "{\"x\": \"@\x01\"}", kCtl},
+        ErrorCase{"nul_in_string", Context::Document, std::string("{\"zz\": \"a@") + '\0' + "b\"}", kCtl},
+        ErrorCase{"line_feed_in_string", Context::Document, "{\"zz\": \"a@\nb\"}", kCtl},
+        ErrorCase{"nested_control_in_string", Context::Document, std::string("{\"zz\": [\"a@\x1F") + "b\"]}",
+                  kCtl},
         ErrorCase{"no_value", Context::Document, R"({"x": }@)", "expected value"}));
 
 TEST(ReadErrorsExtra, TrailingAfterDocument) {
@@ -309,5 +325,46 @@ TEST(ReadErrorsExtra, TrailingAfterDocument) {
     ASSERT_FALSE(bad.has_value());
     EXPECT_EQ(bad.error(), "trailing characters at line 2 column 3");
 }
+
+}  // namespace
+
+namespace {
+
+// Document bounds: the entry that passes a bound is refused before it is
+// built, and the position points at its first byte.
+std::string points(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += i == 0 ? "[0,0]" : ",[0,0]";
+    return s;
+}
+
+std::string tails(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += i == 0 ? "{}" : ",{}";
+    return s;
+}
+
+// One page holding 1998 elements of 1000 empty tails, then one more element:
+// the page, the elements and the tails come to 2,000,000 entries with that
+// element, so its first tail is the entry past the bound.
+std::string lists_past_bound() {
+    const std::string element = kEl + R"("kind":"balloon",)" + kFrame + R"(,"balloonTails":[)";
+    std::string body = page_head();
+    for (int e = 0; e < 1998; ++e) body += element + tails(1000) + "]},";
+    return body + element + "{@}]}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ReadErrors,
+    ::testing::Values(ErrorCase{"freeform_points", Context::Element,
+                                kEl + R"("kind":"panel",)" + kFrame + R"(,"freeformPoints":[)" +
+                                    points(10000) + ",[@0,0]]}",
+                                "too many freeform points: an element holds more than 10000"},
+                      ErrorCase{"balloon_tails", Context::Element,
+                                kEl + R"("kind":"balloon",)" + kFrame + R"(,"balloonTails":[)" + tails(1000) +
+                                    ",{@}]}",
+                                "too many balloon tails: an element holds more than 1000"},
+                      ErrorCase{"all_lists", Context::Page, lists_past_bound(),
+                                "too many list entries: the document holds more than 2000000"}));
 
 }  // namespace

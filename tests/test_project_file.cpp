@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "file_size_limit.h"
-#include "project/asset_budget.h"
+#include "project/project_limits.h"
 #include "project/zip_archive.h"
+#include "project_documents.h"
 #include "test_folder.h"
 #include "vantrelo/embedded.h"
 #include "vantrelo/json.h"
@@ -22,6 +23,7 @@ namespace vantrelo {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::document_with_paths;
 using ziptest::CraftedEntry;
 using ziptest::random_bytes;
 
@@ -276,18 +278,6 @@ TEST_F(ProjectFileTest, OpenOutcomes) {
     EXPECT_EQ(absent.error(), "Cannot open project: No such file or directory");
 }
 
-// A one-page document whose elements name these storage paths.
-ComicProject document_with_paths(const std::vector<std::string>& paths) {
-    ComicProject p = sample_project();
-    p.pages[0].elements.clear();
-    for (const std::string& path : paths) {
-        ComicElement e = new_element(ElementKind::Image, 50, 50);
-        e.imageStoragePath = path;
-        p.pages[0].elements.push_back(e);
-    }
-    return p;
-}
-
 std::vector<std::string> restored(const ComicProject& p) {
     std::vector<std::string> out;
     for (const ComicElement& e : p.pages[0].elements) {
@@ -325,9 +315,19 @@ TEST_F(ProjectFileTest, ArchiveAssetsMatchOnTheLastPathComponent) {
             << "paths stay as read";
 }
 
-// A small archive of highly compressed entries must not unpack to gigabytes:
-// past a budget, further entries stay unread, as unreadable ones do.
-TEST_F(ProjectFileTest, ArchiveAssetsStopAtTheUnpackBudget) {
+// Lowers the asset budget's floor for one test.
+struct BudgetFloor {
+    explicit BudgetFloor(std::uint64_t bytes) : previous(detail::set_asset_budget_floor(bytes)) {}
+    ~BudgetFloor() { detail::set_asset_budget_floor(previous); }
+    BudgetFloor(const BudgetFloor&) = delete;
+    BudgetFloor& operator=(const BudgetFloor&) = delete;
+    std::uint64_t previous;
+};
+
+// A small archive of highly compressed entries must not unpack to gigabytes;
+// leaving the entries past the budget out would lose them on the next save,
+// so the open fails.
+TEST_F(ProjectFileTest, ArchiveAssetsPastTheUnpackBudgetFailTheOpen) {
     ComicProject project = sample_project();
     project.pages = {new_page(1)};
     for (int i = 0; i < 3; ++i) {
@@ -338,21 +338,11 @@ TEST_F(ProjectFileTest, ArchiveAssetsStopAtTheUnpackBudget) {
     const fs::path path = dir_ / "budget.vantrelo";
     ASSERT_TRUE(save_project_file(project, path));
     ASSERT_LT(fs::file_size(path) * 32, std::uint64_t(1) << 20) << "zeros compress well";
-
-    struct FloorGuard {
-        std::uint64_t previous = detail::set_asset_budget_floor(1 << 20);
-        ~FloorGuard() { detail::set_asset_budget_floor(previous); }
-    };
     {
-        FloorGuard guard;
+        const BudgetFloor floor(1 << 20);
         const auto loaded = load_project_file(path);
-        ASSERT_TRUE(loaded) << loaded.error();
-        const auto& elements = loaded->pages[0].elements;
-        ASSERT_TRUE(elements[0].imageBytes);
-        EXPECT_EQ(elements[0].imageBytes->size(), 600u * 1024);
-        EXPECT_FALSE(elements[1].imageBytes);
-        EXPECT_FALSE(elements[2].imageBytes);
-        EXPECT_EQ(elements[2].imageStoragePath, "Assets/" + elements[2].id.to_string() + ".image");
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), "Cannot open project: the assets take more than 1048576 bytes");
     }
     const auto whole = load_project_file(path);
     ASSERT_TRUE(whole) << whole.error();

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/launcher.h"
 #include "platform/texture.h"
 
 namespace vantrelo::platform {
@@ -43,8 +44,8 @@ std::expected<std::thread, std::string> NativeHost::start_thread(std::function<v
     }
 }
 
-std::expected<void, std::string> NativeHost::open_with_system(const std::filesystem::path&) {
-    return std::unexpected(std::string("no launcher"));
+std::expected<void, std::string> NativeHost::open_with_system(const std::filesystem::path& path) {
+    return open_with_default_application(path);
 }
 
 }  // namespace vantrelo::platform

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <system_error>
+
+#include "vantrelo/atomic_file.h"
 
 namespace vantrelo::platform {
 
@@ -46,23 +47,12 @@ std::expected<void, std::string> write_png_rgba(const RgbaImage& image, const st
     png.width = image.width;
     png.height = image.height;
     png.format = PNG_FORMAT_RGBA;
-    std::filesystem::path temporary = path;
-    temporary += ".partial";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return std::unexpected("cannot create " + temporary.string());
-    const bool written = png_image_write_to_stdio(&png, file, 0, image.pixels.data(), 0, nullptr) != 0;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (!written || !closed) {
-        std::filesystem::remove(temporary, error);
-        return std::unexpected("cannot write " + path.string() +
-                               (written ? "" : std::string(": ") + png.message));
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return std::unexpected("cannot write " + path.string());
-    }
+    auto file = AtomicFile::create(path);
+    if (!file) return std::unexpected("cannot create " + path.string() + ": " + file.error());
+    if (!png_image_write_to_stdio(&png, file->stream(), 0, image.pixels.data(), 0, nullptr))
+        return std::unexpected("cannot write " + path.string() + ": " + png.message);
+    if (auto committed = file->commit(); !committed)
+        return std::unexpected("cannot write " + path.string() + ": " + committed.error());
     return {};
 }
 

@@ -14,8 +14,16 @@ struct ExportJobState {
     bool export_running = false;
     // The receiving end of the running job's one message.
     std::optional<std::future<ExportMessage>> export_receiver;
-    // Kept so that no job outlives the editor: joined once its message is in.
+    // Kept so that no job outlives the editor: joined once its message is in,
+    // or when the editor goes.
     std::thread worker;
+
+    ExportJobState() = default;
+    ExportJobState(const ExportJobState&) = delete;
+    ExportJobState& operator=(const ExportJobState&) = delete;
+    ~ExportJobState() {
+        if (worker.joinable()) worker.join();
+    }
 };
 
 struct EditorApp;

@@ -162,6 +162,12 @@ constexpr LabelPair kLabels[] = {
     {"Don't Save", "不保存直接退出"},
     {"Cancel", "取消"},
     {"EN", "中文"},
+    {"Do you want to save your comic project before opening another?", "打开其他项目前是否保存当前漫画项目？"},
+    {"Save & Open", "保存并打开"},
+    {"Do you want to save your comic project before starting a new one?", "新建前是否保存当前漫画项目？"},
+    {"Save & New", "保存并新建"},
+    {"Don't Save", "不保存"},
+    {"Finishing export…", "正在完成导出…"},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "vantrelo/numeric.h"
 #include "vantrelo/model.h"
 #include "vantrelo/embedded.h"
+#include "vantrelo/assets.h"
 #include "vantrelo/json.h"
 #include "vantrelo/project_file.h"
 #include "vantrelo/sample.h"

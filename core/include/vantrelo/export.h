@@ -31,7 +31,10 @@ struct ExportSummary {
 // Nothing is ever left half-written at a target path: each file is written
 // beside it under a temporary name and renamed into place when complete. A
 // failed PDF export leaves no file; a failed PNG export keeps the images of the
-// pages before the failing one. Safe to call from any thread.
+// pages before the failing one. A target that is a symbolic link is written
+// through to the file it names. A document without pages ("the document has no
+// pages") and a target that is a folder are refused before any page renders or
+// any file is touched. Safe to call from any thread.
 std::expected<ExportSummary, std::string> export_project(const ComicProject& project,
                                                          const ExportOptions& options);
 

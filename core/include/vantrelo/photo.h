@@ -73,7 +73,10 @@ std::optional<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> byt
                                                std::uint32_t box_height);
 
 // Renders SVG bytes fitted into the box (each side raised to 16, capped at
-// 8192), aspect kept. Never reads a file or URL: only data: images draw.
+// 8192), aspect kept, at 96 DPI. Never reads a file or URL: only data: images
+// draw. The drawing happens in a worker process: a document that crashes it,
+// runs past 5 s or is refused as hostile gives nothing, as one that does not
+// parse. Safe to call from several threads at once.
 std::optional<RgbaImage> render_svg_to_rgba(std::span<const std::uint8_t> bytes, std::uint32_t box_width,
                                             std::uint32_t box_height);
 

@@ -7,10 +7,11 @@
 #include <limits>
 #include <memory>
 
-#include "export/output_file.h"
+#include "export/export_targets.h"
 #include "export/page_image.h"
 #include "export/pdf_writer.h"
 #include "export/png_writer.h"
+#include "vantrelo/atomic_file.h"
 #include "vantrelo/fonts.h"
 #include "vantrelo/render.h"
 #include "vantrelo/utf8.h"
@@ -58,7 +59,7 @@ float media_box_side(double page_side, std::uint32_t raster_pixels, std::uint32_
 namespace {
 
 std::expected<void, std::string> write_pdf(PageSource& source, const std::vector<ComicPage>& pages,
-                                           std::uint32_t dpi, OutputFile& out) {
+                                           std::uint32_t dpi, AtomicFile& out) {
     PdfWriter pdf(out);
     if (auto ok = pdf.write_header(); !ok) return std::unexpected("Failed to write PDF: " + ok.error());
     if (auto ok = pdf.write_object(1, "<< /Type /Catalog /Pages 2 0 R >>"); !ok)
@@ -104,6 +105,8 @@ std::expected<ExportSummary, std::string> export_with_renderer(const ComicProjec
                                                                const ExportOptions& options,
                                                                PageRendererFactory factory,
                                                                unsigned render_threads) {
+    if (auto refused = check_export_request(project, options); !refused)
+        return std::unexpected(std::move(refused.error()));
     ExportSummary summary;
     summary.dpi = std::max<std::uint32_t>(options.dpi, 72);
     summary.page_count = std::uint32_t(
@@ -111,7 +114,7 @@ std::expected<ExportSummary, std::string> export_with_renderer(const ComicProjec
     const std::vector<ComicPage>& pages = project.pages;
     try {
         if (options.as_pdf) {
-            auto out = OutputFile::create(options.path);
+            auto out = AtomicFile::create(options.path);
             if (!out) return std::unexpected("Failed to write PDF: " + out.error());
             PageSource source(pages, summary.dpi, std::move(factory), render_threads);
             if (auto ok = write_pdf(source, pages, summary.dpi, *out); !ok)

@@ -48,8 +48,11 @@ PageSource::Result PageSource::render(PageRenderFn& render, std::size_t index) {
 
 bool PageSource::may_start(std::size_t index) const {
     if (index >= pages_.size() || index >= taken_ + lookahead_) return false;
-    if (index <= taken_) return true;
-    // Alive meanwhile: the page last handed out (or awaited) and those after it.
+    // A page asked for always renders.
+    if (index < taken_) return true;
+    // Alive meanwhile: the page last handed out (or awaited) and those after
+    // it; pages too large to sit beside it wait until it is done with.
+
     std::uint64_t alive = 0;
     for (std::size_t j = taken_ == 0 ? 0 : taken_ - 1; j <= index; ++j) {
         if (pixels_[j] > kAheadPixels - alive) return false;

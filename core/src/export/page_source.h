@@ -23,9 +23,10 @@ using PageRenderFn = std::function<std::expected<Pixmap, std::string>(const Comi
 // renders, so that whatever it holds (its fonts) belongs to that thread alone.
 using PageRendererFactory = std::function<PageRenderFn()>;
 
-// Threads that render ahead, each with its own fonts. The page after the one
-// being written may always render; pages beyond it only while the rasters
-// alive stay within kAheadPixels, so big pages never pile up in memory.
+// Threads that render ahead, each with its own fonts. A page renders ahead
+// only while its raster and those alive beside it (the page being written
+// and any rendered before it) stay within kAheadPixels; otherwise it waits
+// until it is asked for, so large pages render one at a time.
 inline constexpr unsigned kRenderThreads = 2;
 inline constexpr std::uint64_t kAheadPixels = std::uint64_t(1) << 26;
 

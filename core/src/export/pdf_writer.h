@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/output_file.h"
+#include "vantrelo/atomic_file.h"
 
 namespace vantrelo::export_detail {
 
@@ -20,7 +20,7 @@ std::string pdf_real(float value);
 
 class PdfWriter {
   public:
-    explicit PdfWriter(OutputFile& out) : out_(out) {}
+    explicit PdfWriter(AtomicFile& out) : out_(out) {}
 
     // "%PDF-1.7" and a comment line of high bytes that marks the file as binary.
     std::expected<void, std::string> write_header();
@@ -39,7 +39,7 @@ class PdfWriter {
         return out_.write(text.data(), text.size());
     }
 
-    OutputFile& out_;
+    AtomicFile& out_;
     std::vector<std::uint64_t> offsets_;  // by object number; 0 = not written
 };
 

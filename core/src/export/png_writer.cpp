@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "export/output_file.h"
 #include "export/parallel_deflate.h"
+#include "vantrelo/atomic_file.h"
 
 namespace vantrelo::export_detail {
 
@@ -17,7 +17,7 @@ namespace {
 // What the libpng callbacks share with the encoder. Trivially destructible on
 // purpose: libpng reports errors by longjmp, which must not skip destructors.
 struct PngContext {
-    OutputFile* out;
+    AtomicFile* out;
     char message[256];
 };
 
@@ -85,7 +85,7 @@ std::expected<void, std::string> write_png_file(const Pixmap& raster, const std:
     if (!raster.valid()) return std::unexpected(std::string("empty raster"));
     auto data = image_data(raster);
     if (!data) return std::unexpected(data.error());
-    auto out = OutputFile::create(path);
+    auto out = AtomicFile::create(path);
     if (!out) return std::unexpected(out.error());
 
     PngContext ctx{&*out, {}};

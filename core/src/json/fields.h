@@ -101,6 +101,23 @@ void write_value(Writer& w, const ComicElement& v, std::string_view field);
 void write_value(Writer& w, const ComicPage& v, std::string_view field);
 void write_value(Writer& w, const ComicProject& v, std::string_view field);
 
+// The most entries one list of T may hold, and the refusal beyond it.
+template <class T>
+struct ListBound {
+    static constexpr std::size_t max = std::size_t(-1);
+    static constexpr std::string_view refusal = "";
+};
+template <>
+struct ListBound<CanvasPoint> {
+    static constexpr std::size_t max = kMaxFreeformPoints;
+    static constexpr std::string_view refusal = "too many freeform points: an element holds more than {}";
+};
+template <>
+struct ListBound<ComicBalloonTail> {
+    static constexpr std::size_t max = kMaxBalloonTails;
+    static constexpr std::string_view refusal = "too many balloon tails: an element holds more than {}";
+};
+
 template <class T>
 bool read_value(Reader& r, std::vector<T>& out) {
     const int c = r.peek_ws();
@@ -116,6 +133,14 @@ bool read_value(Reader& r, std::vector<T>& out) {
             break;
         }
         if (!has_item) break;
+        if (out.size() >= ListBound<T>::max) {
+            ok = r.fail_peek(fmt::format(fmt::runtime(ListBound<T>::refusal), ListBound<T>::max));
+            break;
+        }
+        if (!r.count_list_entry()) {
+            ok = false;
+            break;
+        }
         out.emplace_back();
         if (!read_value(r, out.back())) {
             ok = false;
@@ -128,8 +153,17 @@ bool read_value(Reader& r, std::vector<T>& out) {
     return ok && closed;
 }
 
+// A saved document must open again: lists beyond the reader's bounds fail the write.
 template <class T>
 void write_value(Writer& w, const std::vector<T>& v, std::string_view field) {
+    if (w.strict()) {
+        if (v.size() > ListBound<T>::max)
+            w.fail(fmt::format("field `{}` holds {} entries, more than the {} a document may hold", field,
+                               v.size(), ListBound<T>::max));
+        w.list_entries() += v.size();
+        if (w.list_entries() > kMaxListEntries)
+            w.fail(fmt::format("the document's lists hold more than {} entries", kMaxListEntries));
+    }
     w.begin_array();
     for (const T& item : v) write_value(w, item, field);
     w.end_array();

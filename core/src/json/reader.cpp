@@ -105,6 +105,13 @@ bool Reader::enter() {
     return true;
 }
 
+bool Reader::count_list_entry() {
+    if (++list_entries_ > kMaxListEntries)
+        return fail_peek(
+            fmt::format("too many list entries: the document holds more than {}", kMaxListEntries));
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Words, strings, numbers
 
@@ -166,12 +173,11 @@ bool Reader::read_escape(std::string& scratch) {
     if (!hex4(n)) return false;
     if (n >= 0xDC00 && n <= 0xDFFF) return fail("lone leading surrogate in hex escape");
     if (n >= 0xD800 && n <= 0xDBFF) {
+        // A high surrogate needs "\u" next; the first byte that departs is consumed.
         if (p_ >= end_) return fail("EOF while parsing a string");
-        if (*p_ != '\\') return fail("unexpected end of hex escape");
-        ++p_;
+        if (*p_++ != '\\') return fail("unexpected end of hex escape");
         if (p_ >= end_) return fail("EOF while parsing a string");
-        if (*p_ != 'u') return fail("unexpected end of hex escape");
-        ++p_;
+        if (*p_++ != 'u') return fail("unexpected end of hex escape");
         std::uint32_t n2 = 0;
         if (!hex4(n2)) return false;
         if (n2 < 0xDC00 || n2 > 0xDFFF) return fail("lone leading surrogate in hex escape");
@@ -221,9 +227,15 @@ bool Reader::skip_string() {
     for (;;) {
         p_ = scan_plain(p_, end_, ignored);
         if (p_ >= end_) return fail("EOF while parsing a string");
-        const char c = *p_++;
-        if (c == '"') return true;
+        const char c = *p_;
+        if (c == '"') {
+            ++p_;
+            return true;
+        }
+        // In a skipped string the control byte itself is not counted: the error
+        // points at the byte before it (on its own line, for a line feed).
         if (c != '\\') return fail(kControlInString);
+        ++p_;
         if (p_ >= end_) return fail("EOF while parsing a string");
         switch (*p_++) {
             case '"':
@@ -258,6 +270,7 @@ bool Reader::scan_number(bool checked, Number* out) {
     const char first = *p_++;
     std::uint64_t significand = 0;
     bool too_long = false;
+    bool nonzero = first >= '1' && first <= '9';  // some digit before the exponent is not 0
     if (first == '0') {
         if (is_digit(peek())) return fail_peek("invalid number");
     } else if (first >= '1' && first <= '9') {
@@ -276,15 +289,32 @@ bool Reader::scan_number(bool checked, Number* out) {
         ++p_;
         if (!is_digit(peek()))
             return fail_peek(at_end() && checked ? "EOF while parsing a value" : "invalid number");
-        while (p_ < end_ && is_digit(*p_)) ++p_;
+        for (; p_ < end_ && is_digit(*p_); ++p_) nonzero |= *p_ != '0';
         is_float = true;
     }
     if (peek() == 'e' || peek() == 'E') {
         ++p_;
-        if (peek() == '+' || peek() == '-') ++p_;
+        bool negative_exp = false;
+        if (peek() == '+' || peek() == '-') negative_exp = *p_++ == '-';
         if (p_ >= end_) return fail(eof_message);
-        if (!is_digit(*p_++)) return fail("invalid number");
-        while (p_ < end_ && is_digit(*p_)) ++p_;
+        if (!is_digit(*p_)) {
+            ++p_;
+            return fail("invalid number");
+        }
+        // The exponent digit at which the exponent first exceeds the 32-bit range.
+        const char* overflow = nullptr;
+        std::int64_t exp = 0;
+        for (; p_ < end_ && is_digit(*p_); ++p_) {
+            if (overflow) continue;
+            exp = exp * 10 + (*p_ - '0');
+            if (exp > INT32_MAX) overflow = p_;
+        }
+        // A wanted number with a nonzero significand and such a positive
+        // exponent is out of range, and the reader stops at that digit.
+        if (out && overflow && !negative_exp && nonzero) {
+            p_ = overflow + 1;
+            return fail("number out of range");
+        }
         is_float = true;
     }
     if (!out) return true;

@@ -57,6 +57,10 @@ class Reader {
     bool enter();
     void leave() { ++remaining_depth_; }
 
+    // Counts one more entry of a document list, before it is built; false
+    // (with the error at the entry) once the lists together hold too many.
+    bool count_list_entry();
+
     // Reads the rest of a word whose first byte was consumed ("ull" after 'n').
     bool expect_word(std::string_view rest);
     // After the opening quote: the decoded string, valid UTF-8. The view points
@@ -94,12 +98,20 @@ class Reader {
     const char* p_;
     const char* end_;
     int remaining_depth_ = 128;
+    std::size_t list_entries_ = 0;
     bool failed_ = false;
     bool placed_ = false;
     std::size_t error_offset_ = 0;
     std::string message_;
     std::string scratch_;
 };
+
+// Bounds on what a document may hold, checked as it is read so that a small
+// file cannot ask for gigabytes: entries of all lists together, and the
+// freeform points and tails of one element.
+inline constexpr std::size_t kMaxListEntries = 2'000'000;
+inline constexpr std::size_t kMaxFreeformPoints = 10'000;
+inline constexpr std::size_t kMaxBalloonTails = 1'000;
 
 // Formats a read value for the invalid-type and invalid-value messages.
 std::string describe_number(const Number& n);

@@ -42,6 +42,9 @@ class Writer {
 
     std::string take() { return std::move(out_); }
 
+    // Entries of the document's lists written so far.
+    std::size_t& list_entries() { return list_entries_; }
+
   private:
     void open(char c);
     void close(char c);
@@ -55,6 +58,7 @@ class Writer {
     bool pretty_;
     bool strict_;
     bool after_key_ = false;
+    std::size_t list_entries_ = 0;
     std::optional<std::string> error_;
 };
 

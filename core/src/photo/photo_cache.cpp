@@ -1,5 +1,6 @@
 #include "photo/photo_cache.h"
 
+#include <atomic>
 #include <list>
 #include <mutex>
 
@@ -90,6 +91,8 @@ Cache& cache() {
     return instance;
 }
 
+std::atomic<std::uint64_t> decodes{0};
+
 }  // namespace
 
 std::shared_ptr<const DecodedImage> cached_decoded_image(const SharedBytes& bytes, std::uint32_t box_width,
@@ -100,6 +103,7 @@ std::shared_ptr<const DecodedImage> cached_decoded_image(const SharedBytes& byte
     std::shared_ptr<const DecodedImage> image;
     if (cache().find(bytes.identity(), box_width, box_height, &image)) return image;
     // Decoded outside the lock, so other threads keep going meanwhile.
+    decodes.fetch_add(1, std::memory_order_relaxed);
     std::optional<DecodedImage> decoded = decode_image_bytes(bytes.bytes(), box_width, box_height);
     if (decoded && !decoded->empty()) image = std::make_shared<const DecodedImage>(std::move(*decoded));
     const std::size_t size = image ? image->pixels.size() : 0;
@@ -112,6 +116,10 @@ std::optional<RgbaImage> cached_element_photo(const SharedBytes& bytes, std::uin
     const std::shared_ptr<const DecodedImage> decoded = cached_decoded_image(bytes, box_width, box_height);
     if (!decoded) return std::nullopt;
     return adjustments ? process_element_photo(*decoded, *adjustments) : to_rgba_image(*decoded);
+}
+
+std::uint64_t decoded_image_count() {
+    return decodes.load(std::memory_order_relaxed);
 }
 
 void clear_photo_cache() {

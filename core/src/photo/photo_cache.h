@@ -29,6 +29,9 @@ std::shared_ptr<const DecodedImage> cached_decoded_image(const SharedBytes& byte
 std::optional<RgbaImage> cached_element_photo(const SharedBytes& bytes, std::uint32_t box_width,
                                               std::uint32_t box_height, const PhotoAdjustments* adjustments);
 
+// How many times bytes were decoded here so far (for tests that count decodes).
+std::uint64_t decoded_image_count();
+
 // Drops every entry.
 void clear_photo_cache();
 

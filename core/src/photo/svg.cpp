@@ -1,81 +1,33 @@
-// SVG art through librsvg, always from memory with no base file: librsvg then
-// refuses every reference except data: URLs, so a document can never make the
-// program read a file or fetch a URL.
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
+// render_svg_to_rgba: the box rules here, the drawing in a worker process
+// (photo/svg_worker_client.h), so that a hostile document can neither crash
+// nor stall the caller past the worker's time limit.
 #include <algorithm>
-#include <cmath>
-#include <memory>
+#include <atomic>
 
-#include "vantrelo/numeric.h"
+#include "photo/svg_worker_client.h"
 #include "vantrelo/photo.h"
 
 namespace vantrelo {
+namespace detail {
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer p) const { g_object_unref(p); }
-};
-struct CairoDestroy {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
-constexpr double kSvgDpi = 96.0;
-
-// The document's own size in pixels: width and height when both are absolute
-// lengths, else the viewBox. Nothing when the document gives neither.
-std::optional<std::pair<double, double>> intrinsic_size(RsvgHandle* handle) {
-    double w = 0, h = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && std::isfinite(w) && std::isfinite(h)) {
-        return std::pair{w, h};
-    }
-    gboolean has_width = FALSE, has_height = FALSE, has_viewbox = FALSE;
-    RsvgLength width{}, height{};
-    RsvgRectangle viewbox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_viewbox,
-                                         &viewbox);
-    if (has_viewbox && std::isfinite(viewbox.width) && std::isfinite(viewbox.height) && viewbox.width > 0 &&
-        viewbox.height > 0) {
-        return std::pair{viewbox.width, viewbox.height};
-    }
-    return std::nullopt;
-}
+std::atomic<SvgDrawer> replaced_drawer{nullptr};
 
 }  // namespace
+
+SvgDrawer replace_svg_drawer(SvgDrawer drawer) {
+    return replaced_drawer.exchange(drawer);
+}
+
+}  // namespace detail
 
 std::optional<RgbaImage> render_svg_to_rgba(std::span<const std::uint8_t> bytes, std::uint32_t box_width,
                                             std::uint32_t box_height) {
     if (bytes.empty() || bytes.size() > kMaxEncodedBytes) return std::nullopt;
-    GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(bytes.data()), gsize(bytes.size()), &error));
-    if (error) g_error_free(error);
-    if (!handle) return std::nullopt;
-    rsvg_handle_set_dpi(handle.get(), kSvgDpi);
-
-    const auto size = intrinsic_size(handle.get());
-    if (!size) return std::nullopt;
-    const auto [w, h] = *size;
-    const double bw = std::min(std::max(box_width, 16u), kMaxSvgBoxSide);
-    const double bh = std::min(std::max(box_height, 16u), kMaxSvgBoxSide);
-    const double g = std::min(bw / std::max(w, 1.0), bh / std::max(h, 1.0));
-    const std::uint32_t pw = std::max(1u, sat_u32(round_half_away(w * g)));
-    const std::uint32_t ph = std::max(1u, sat_u32(round_half_away(h * g)));
-
-    auto pixmap = Pixmap::create(pw, ph);
-    if (!pixmap) return std::nullopt;
-    {
-        std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(pixmap->surface()));
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-        cairo_scale(cr.get(), g, g);
-        const RsvgRectangle viewport{0, 0, w, h};
-        // A document that fails part way keeps what it drew, as viewers do.
-        if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error) && error) {
-            g_error_free(error);
-        }
-    }
-    return pixmap_to_rgba_image(*pixmap);
+    const std::uint32_t bw = std::clamp(box_width, 16u, kMaxSvgBoxSide);
+    const std::uint32_t bh = std::clamp(box_height, 16u, kMaxSvgBoxSide);
+    if (const detail::SvgDrawer drawer = detail::replaced_drawer.load()) return drawer(bytes, bw, bh);
+    return detail::shared_svg_worker_pool().draw(bytes, bw, bh);
 }
 
 }  // namespace vantrelo

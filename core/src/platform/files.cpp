@@ -16,8 +16,6 @@
 
 #include <fmt/core.h>
 
-#include "vantrelo/model.h"
-
 namespace vantrelo::platform {
 
 namespace {
@@ -43,6 +41,17 @@ bool is_regular(const FileStat& st) {
 int open_read(const std::filesystem::path& path) {
     return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
 }
+int sys_stat(const std::filesystem::path& path, FileStat* st) {
+    return ::_wstat64(path.c_str(), st);
+}
+std::string identity_of(const std::filesystem::path& path, const FileStat&) {
+    // No inode numbers there; the resolved name stands in.
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+std::uint64_t allocated_of(const FileStat& st) {
+    return std::uint64_t(st.st_size);
+}
 #else
 using FileStat = struct stat;
 using ReadCount = ssize_t;
@@ -61,11 +70,21 @@ bool is_dir(const FileStat& st) {
 bool is_regular(const FileStat& st) {
     return S_ISREG(st.st_mode);
 }
+// Without blocking: opening a pipe for reading would otherwise wait for a writer.
 int open_read(const std::filesystem::path& path) {
     int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+int sys_stat(const std::filesystem::path& path, FileStat* st) {
+    return ::stat(path.c_str(), st);
+}
+std::string identity_of(const std::filesystem::path&, const FileStat& st) {
+    return fmt::format("{}:{}", std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
+}
+std::uint64_t allocated_of(const FileStat& st) {
+    return std::uint64_t(st.st_blocks) * 512;
 }
 #endif
 
@@ -80,16 +99,24 @@ class Fd {
     }
     int get() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
-    // Closes now and reports the close's own failure, which can carry a late write error.
-    int close_now() {
-        const int rc = sys_close(fd_);
-        fd_ = -1;
-        return rc;
-    }
 
   private:
     int fd_;
 };
+
+// A folder gives the system's own text; pipes, devices and sockets are never read.
+std::expected<void, std::string> refuse_unless_regular(const FileStat& st) {
+    if (is_dir(st)) return std::unexpected(system_error_text(EISDIR));
+    if (!is_regular(st)) return std::unexpected(std::string("Not a regular file"));
+    return {};
+}
+
+// Looked at before the open too, so that a device is never opened at all.
+std::expected<void, std::string> refuse_unless_regular(const std::filesystem::path& path) {
+    FileStat st{};
+    if (sys_stat(path, &st) != 0) return std::unexpected(system_error_text(errno));
+    return refuse_unless_regular(st);
+}
 
 }  // namespace
 
@@ -97,23 +124,35 @@ std::string system_error_text(int error) {
     return std::generic_category().message(error);
 }
 
+std::expected<FileFacts, std::string> file_facts(const std::filesystem::path& path) {
+    FileStat st{};
+    if (sys_stat(path, &st) != 0) return std::unexpected(system_error_text(errno));
+    FileFacts facts;
+    facts.regular = is_regular(st);
+    facts.size = std::uint64_t(st.st_size);
+    facts.allocated = allocated_of(st);
+    facts.identity = identity_of(path, st);
+    return facts;
+}
+
 std::expected<std::vector<std::uint8_t>, std::string> read_file_capped(const std::filesystem::path& path,
                                                                        std::uint64_t limit) {
+    if (auto refused = refuse_unless_regular(path); !refused) return std::unexpected(refused.error());
     Fd fd(open_read(path));
     if (!fd.ok()) return std::unexpected(system_error_text(errno));
     FileStat st{};
     if (sys_fstat(fd.get(), &st) != 0) return std::unexpected(system_error_text(errno));
-    if (is_dir(st)) return std::unexpected(system_error_text(EISDIR));
+    if (auto refused = refuse_unless_regular(st); !refused) return std::unexpected(refused.error());
     const auto too_large = [&] {
         return std::unexpected(fmt::format("File is larger than {} bytes", limit));
     };
-    if (is_regular(st) && std::uint64_t(st.st_size) > limit) return too_large();
+    if (std::uint64_t(st.st_size) > limit) return too_large();
 
     // The size is only a first guess (the file may change while it is read);
     // one byte more lets the first read see the end.
     const std::uint64_t ceiling = limit + 1;
-    std::vector<std::uint8_t> bytes(std::size_t(
-        std::min<std::uint64_t>(is_regular(st) ? std::uint64_t(st.st_size) + 1 : 64 * 1024, ceiling)));
+    std::vector<std::uint8_t> bytes(
+        std::size_t(std::min<std::uint64_t>(std::uint64_t(st.st_size) + 1, ceiling)));
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size())
@@ -134,8 +173,12 @@ std::expected<std::vector<std::uint8_t>, std::string> read_file_capped(const std
 
 std::expected<std::vector<std::uint8_t>, std::string> read_file_head(const std::filesystem::path& path,
                                                                      std::size_t count) {
+    if (auto refused = refuse_unless_regular(path); !refused) return std::unexpected(refused.error());
     Fd fd(open_read(path));
     if (!fd.ok()) return std::unexpected(system_error_text(errno));
+    FileStat st{};
+    if (sys_fstat(fd.get(), &st) != 0) return std::unexpected(system_error_text(errno));
+    if (auto refused = refuse_unless_regular(st); !refused) return std::unexpected(refused.error());
     std::vector<std::uint8_t> bytes(count);
     std::size_t used = 0;
     while (used < count) {
@@ -146,76 +189,6 @@ std::expected<std::vector<std::uint8_t>, std::string> read_file_head(const std::
     }
     bytes.resize(used);
     return bytes;
-}
-
-std::expected<std::filesystem::path, std::string> create_temp_beside(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-#ifndef _WIN32
-    struct stat existing {};
-    const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-#endif
-    for (int attempt = 0;; ++attempt) {
-        const std::string suffix = Uuid::new_v4().to_string().substr(0, 8);
-        std::filesystem::path name = ".";
-        name += target.filename();
-        name += "." + suffix + ".tmp";
-        const std::filesystem::path temp = folder / name;
-#ifdef _WIN32
-        const int raw =
-            ::_wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-        int raw;
-        do
-            raw =
-                ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // narrowed by the umask
-        while (raw < 0 && errno == EINTR);
-#endif
-        if (raw < 0) {
-            if (errno == EEXIST && attempt < 8) continue;
-            return std::unexpected(system_error_text(errno));
-        }
-        Fd fd(raw);
-#ifndef _WIN32
-        if (replacing) (void)::fchmod(fd.get(), existing.st_mode & 07777);
-#endif
-        if (fd.close_now() != 0) {
-            const int error = errno;
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return std::unexpected(system_error_text(error));
-        }
-        return temp;
-    }
-}
-
-std::expected<void, std::string> flush_file_to_disk(const std::filesystem::path& path) {
-#ifdef _WIN32
-    // Flushing needs a handle with write access there.
-    Fd fd(::_wopen(path.c_str(), _O_RDWR | _O_BINARY));
-    if (!fd.ok()) return std::unexpected(system_error_text(errno));
-    if (::_commit(fd.get()) != 0) return std::unexpected(system_error_text(errno));
-#else
-    Fd fd(open_read(path));
-    if (!fd.ok()) return std::unexpected(system_error_text(errno));
-    if (::fsync(fd.get()) != 0) return std::unexpected(system_error_text(errno));
-#endif
-    if (fd.close_now() != 0) return std::unexpected(system_error_text(errno));
-    return {};
-}
-
-std::expected<void, std::string> replace_file(const std::filesystem::path& from,
-                                              const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);  // replaces the target in one step on both systems
-    if (ec) return std::unexpected(ec.message());
-#ifndef _WIN32
-    // Make the rename itself survive a crash; a folder that cannot be synced
-    // (some file systems refuse) still holds the complete new file.
-    const std::filesystem::path folder = to.has_parent_path() ? to.parent_path() : ".";
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.ok()) (void)::fsync(dir.get());
-#endif
-    return {};
 }
 
 }  // namespace vantrelo::platform

@@ -1,6 +1,5 @@
-// Whole-file reads with a size cap, and the pieces of a save that cannot lose
-// the earlier file: a temporary file beside the target, a flush to disk and
-// a rename over the target.
+// Whole-file reads with a size cap, of regular files only: a pipe or a device
+// named where a file is expected would block the read or never end.
 #pragma once
 
 #include <cstdint>
@@ -12,24 +11,23 @@
 namespace vantrelo::platform {
 
 // The file's bytes, or the system's error text. A file longer than `limit`
-// fails without reading past the limit.
+// fails without reading past the limit; anything but a regular file fails
+// with "Not a regular file" without being read.
 std::expected<std::vector<std::uint8_t>, std::string> read_file_capped(const std::filesystem::path& path,
                                                                        std::uint64_t limit);
 
-// The first bytes of a file, up to `count`; fails only when the file cannot be opened.
+// The first bytes of a regular file, up to `count`; fails only when it cannot be opened.
 std::expected<std::vector<std::uint8_t>, std::string> read_file_head(const std::filesystem::path& path,
                                                                      std::size_t count);
 
-// Creates a new empty file in the target's folder under a fresh hidden name,
-// with the permissions of the file it will replace (or the usual ones for a new file).
-std::expected<std::filesystem::path, std::string> create_temp_beside(const std::filesystem::path& target);
-
-// Forces the file's contents to the disk.
-std::expected<void, std::string> flush_file_to_disk(const std::filesystem::path& path);
-
-// Renames `from` over `to` in one step and makes the new name durable.
-std::expected<void, std::string> replace_file(const std::filesystem::path& from,
-                                              const std::filesystem::path& to);
+// What the file system tells of a file (links followed) without opening it.
+struct FileFacts {
+    bool regular = false;
+    std::uint64_t size = 0;
+    std::uint64_t allocated = 0;  // bytes it takes on the disk: less than `size` when sparse
+    std::string identity;         // the same for every name of one file (device and inode)
+};
+std::expected<FileFacts, std::string> file_facts(const std::filesystem::path& path);
 
 // The text of an errno value.
 std::string system_error_text(int error);

@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <fmt/core.h>
 
 #include "platform/files.h"
 #include "thread_pool.h"
+#include "vantrelo/atomic_file.h"
 
 namespace vantrelo::zip_archive {
 
@@ -27,8 +30,21 @@ std::string error_text(int code) {
     return text;
 }
 
+// libzip reports running out of memory as an error code; it must end the
+// open as our own allocations do, not pass for an unreadable entry.
+void throw_if_out_of_memory(zip_error_t* error) {
+    const int code = zip_error_code_zip(error);
+    if (code == ZIP_ER_MEMORY || (code == ZIP_ER_ZLIB && zip_error_code_system(error) == Z_MEM_ERROR))
+        throw std::bad_alloc();
+}
+
 std::string archive_error(zip_t* za) {
     return zip_error_strerror(zip_get_error(za));
+}
+
+std::string read_error(zip_error_t* error) {
+    throw_if_out_of_memory(error);
+    return zip_error_strerror(error);
 }
 
 // libzip takes file names as narrow text, UTF-8 on Windows.
@@ -71,12 +87,12 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(za, index, 0, &st) != 0)
-        return std::unexpected(EntryReadError{ReadFailure::Open, archive_error(za)});
+        return std::unexpected(EntryReadError{ReadFailure::Open, read_error(zip_get_error(za))});
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limit)
         return std::unexpected(EntryReadError{ReadFailure::Read, too_large_text(limit)});
 
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za, index, 0));
-    if (!file) return std::unexpected(EntryReadError{ReadFailure::Open, archive_error(za)});
+    if (!file) return std::unexpected(EntryReadError{ReadFailure::Open, read_error(zip_get_error(za))});
 
     constexpr std::uint64_t kFirstGuessCap = 16u << 20;
     const std::uint64_t ceiling = limit + 1;
@@ -88,14 +104,18 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
         if (used == bytes.size()) {
             // Doubling, but no further than the declared size while the data
             // keeps to it: an honest entry ends in a buffer of its own size.
+            // Once a quarter of it has arrived, straight to that size (one
+            // byte more to see the end), so the last copy costs a quarter, not
+            // a whole entry more.
             std::uint64_t next = std::max<std::uint64_t>(std::uint64_t(used) * 2, 64 * 1024);
-            if ((st.valid & ZIP_STAT_SIZE) && used <= st.size) next = std::min(next, st.size + 1);
+            if ((st.valid & ZIP_STAT_SIZE) && used <= st.size)
+                next = std::uint64_t(used) * 4 >= st.size ? st.size + 1 : std::min(next, st.size + 1);
             bytes.resize(std::size_t(std::min(next, ceiling)));
         }
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0)
             return std::unexpected(
-                EntryReadError{ReadFailure::Read, zip_error_strerror(zip_file_get_error(file.get()))});
+                EntryReadError{ReadFailure::Read, read_error(zip_file_get_error(file.get()))});
         if (n == 0) break;
         used += std::size_t(n);
         if (used > limit) return std::unexpected(EntryReadError{ReadFailure::Read, too_large_text(limit)});
@@ -104,29 +124,13 @@ std::expected<std::vector<std::uint8_t>, EntryReadError> read_whole(zip_t* za, s
     return bytes;
 }
 
-// Removes the temporary file unless the save got as far as renaming it.
-class TempFile {
-  public:
-    explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-        }
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void release() { path_.clear(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // One entry compressed ahead of the archive writer, so that all entries can
 // be compressed at once on the pool's threads; the writer copies the stream as it is.
 struct DeflatedEntry {
-    std::vector<std::uint8_t> stream;
+    // Sized for the worst case but never cleared: only the pages the stream
+    // fills are ever touched, so a well-compressed entry costs little memory.
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::span<const std::uint8_t> stream;
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
     std::uint64_t position = 0;
@@ -143,11 +147,18 @@ void deflate_entry(std::span<const std::uint8_t> in, DeflatedEntry& out) {
         out.failure = z.msg ? z.msg : "Malloc failure";
         return;
     }
-    out.stream.resize(std::size_t(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30)))) +
-                      (in.size() >> 30) * std::size_t(deflateBound(&z, uLong(1) << 30)));
+    const std::size_t bound =
+        std::size_t(deflateBound(&z, uLong(std::min<std::size_t>(in.size(), 1u << 30)))) +
+        (in.size() >> 30) * std::size_t(deflateBound(&z, uLong(1) << 30));
+    try {
+        out.buffer.reset(new std::uint8_t[bound]);
+    } catch (...) {
+        deflateEnd(&z);
+        throw;
+    }
     z.next_in = const_cast<Bytef*>(in.data());
-    z.next_out = out.stream.data();
-    std::size_t in_left = in.size(), out_left = out.stream.size();
+    z.next_out = out.buffer.get();
+    std::size_t in_left = in.size(), out_left = bound;
     int rc = Z_OK;
     while (rc == Z_OK) {
         // zlib counts in 32-bit units; feed it in slices.
@@ -162,7 +173,7 @@ void deflate_entry(std::span<const std::uint8_t> in, DeflatedEntry& out) {
         if (rc == Z_BUF_ERROR) rc = Z_OK;
     }
     if (rc != Z_STREAM_END) out.failure = z.msg ? z.msg : "Compression failed";
-    out.stream.resize(out.stream.size() - out_left);
+    out.stream = {out.buffer.get(), bound - out_left};
     deflateEnd(&z);
 }
 
@@ -226,13 +237,11 @@ std::expected<void, std::string> add_entry(zip_t* za, const std::string& name, D
 
 std::expected<void, std::string> write_archive_file(const std::filesystem::path& target,
                                                     std::span<const EntryToWrite> entries) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec))
-        return std::unexpected("Failed to create file: " + platform::system_error_text(EISDIR));
-
-    auto temp_path = platform::create_temp_beside(target);
-    if (!temp_path) return std::unexpected("Failed to create file: " + temp_path.error());
-    TempFile temp(std::move(*temp_path));
+    auto temp = AtomicFile::create(target);
+    if (!temp) return std::unexpected("Failed to create file: " + temp.error());
+    // libzip writes the archive by name.
+    if (auto closed = temp->close_stream(); !closed)
+        return std::unexpected("Failed to create file: " + closed.error());
 
     // Sources must outlive the archive handle: declared before it.
     std::vector<DeflatedEntry> deflated(entries.size());
@@ -245,19 +254,32 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
     } fini{deflated};
 
     int code = 0;
-    zip_t* za = zip_open(zip_path_text(temp.path()).c_str(), ZIP_TRUNCATE, &code);
+    zip_t* za = zip_open(zip_path_text(temp->temp_path()).c_str(), ZIP_TRUNCATE, &code);
     if (!za) return std::unexpected("Failed to create file: " + error_text(code));
 
+    // Entries of one buffer (a photo shared by several elements) are
+    // compressed once and written from the same stream.
+    std::vector<std::size_t> source(entries.size());
+    std::vector<std::size_t> distinct;
+    {
+        std::map<std::pair<const std::uint8_t*, std::size_t>, std::size_t> first;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto [at, fresh] = first.try_emplace({entries[i].bytes.data(), entries[i].bytes.size()}, i);
+            source[i] = at->second;
+            if (fresh) distinct.push_back(i);
+        }
+    }
     try {
-        parallel_for(entries.size(), 1, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) deflate_entry(entries[i].bytes, deflated[i]);
+        parallel_for(distinct.size(), 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                deflate_entry(entries[distinct[k]].bytes, deflated[distinct[k]]);
         });
     } catch (const std::bad_alloc&) {
         zip_discard(za);
         return std::unexpected(std::string("Zip write error: out of memory"));
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (auto added = add_entry(za, entries[i].name, deflated[i]); !added) {
+        if (auto added = add_entry(za, entries[i].name, deflated[source[i]]); !added) {
             zip_discard(za);
             return added;
         }
@@ -268,11 +290,8 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
         zip_discard(za);
         return std::unexpected("Zip finalize error: " + reason);
     }
-    if (auto flushed = platform::flush_file_to_disk(temp.path()); !flushed)
-        return std::unexpected("Zip finalize error: " + flushed.error());
-    if (auto replaced = platform::replace_file(temp.path(), target); !replaced)
-        return std::unexpected("Failed to create file: " + replaced.error());
-    temp.release();
+    if (auto committed = temp->commit(); !committed)
+        return std::unexpected("Zip finalize error: " + committed.error());
     return {};
 }
 
@@ -315,6 +334,83 @@ Reader::~Reader() {
 std::uint64_t Reader::entry_count() const {
     const zip_int64_t n = zip_get_num_entries(za_, 0);
     return n < 0 ? 0 : std::uint64_t(n);
+}
+
+std::optional<EntryFacts> Reader::entry_facts(std::uint64_t index) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC))
+        return std::nullopt;
+    return EntryFacts{st.size, st.crc};
+}
+
+namespace {
+
+// Reads two streams side by side in small chunks; true when they end together with equal bytes.
+template <typename ReadA, typename ReadB>
+bool same_streams(ReadA&& read_a, ReadB&& read_b) {
+    constexpr std::size_t kChunk = std::size_t(1) << 18;
+    std::vector<std::uint8_t> a(kChunk), b(kChunk);
+    for (;;) {
+        const std::int64_t got = read_a(a.data(), kChunk);
+        if (got < 0) return false;
+        std::size_t have = 0;
+        while (have < std::size_t(got)) {
+            const std::int64_t n = read_b(b.data() + have, std::size_t(got) - have);
+            if (n <= 0) return false;
+            have += std::size_t(n);
+        }
+        if (got == 0) return read_b(b.data(), 1) == 0;
+        if (std::memcmp(a.data(), b.data(), have) != 0) return false;
+    }
+}
+
+std::int64_t read_entry(zip_file_t* file, std::uint8_t* into, std::size_t size) {
+    const zip_int64_t n = zip_fread(file, into, size);
+    if (n < 0) throw_if_out_of_memory(zip_file_get_error(file));
+    return n;
+}
+
+}  // namespace
+
+bool Reader::entry_equals(std::uint64_t index, std::span<const std::uint8_t> bytes) const {
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za_, index, 0));
+    if (!file) {
+        throw_if_out_of_memory(zip_get_error(za_));
+        return false;
+    }
+    std::size_t at = 0;
+    return same_streams(
+        [&](std::uint8_t* into, std::size_t size) { return read_entry(file.get(), into, size); },
+        [&](std::uint8_t* into, std::size_t size) {
+            const std::size_t n = std::min(size, bytes.size() - at);
+            std::memcpy(into, bytes.data() + at, n);
+            at += n;
+            return std::int64_t(n);
+        });
+}
+
+bool Reader::same_stored_data(std::uint64_t a, std::uint64_t b) const {
+    zip_stat_t sa, sb;
+    zip_stat_init(&sa);
+    zip_stat_init(&sb);
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if (zip_stat_index(za_, a, 0, &sa) != 0 || zip_stat_index(za_, b, 0, &sb) != 0) return false;
+    if ((sa.valid & kNeeded) != kNeeded || (sb.valid & kNeeded) != kNeeded) return false;
+    if (sa.size != sb.size || sa.crc != sb.crc || sa.comp_size != sb.comp_size ||
+        sa.comp_method != sb.comp_method ||
+        ((sa.valid & ZIP_STAT_ENCRYPTION_METHOD) && sa.encryption_method != ZIP_EM_NONE) ||
+        ((sb.valid & ZIP_STAT_ENCRYPTION_METHOD) && sb.encryption_method != ZIP_EM_NONE))
+        return false;
+    std::unique_ptr<zip_file_t, FileCloser> fa(zip_fopen_index(za_, a, ZIP_FL_COMPRESSED));
+    std::unique_ptr<zip_file_t, FileCloser> fb(zip_fopen_index(za_, b, ZIP_FL_COMPRESSED));
+    if (!fa || !fb) {
+        throw_if_out_of_memory(zip_get_error(za_));
+        return false;
+    }
+    return same_streams(
+        [&](std::uint8_t* into, std::size_t size) { return read_entry(fa.get(), into, size); },
+        [&](std::uint8_t* into, std::size_t size) { return read_entry(fb.get(), into, size); });
 }
 
 std::optional<std::string> Reader::raw_name(std::uint64_t index) const {

@@ -38,6 +38,11 @@ std::expected<void, std::string> write_archive_file(const std::filesystem::path&
 
 class Reader;
 
+struct EntryFacts {
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+
 // The entry of exactly this name: "Missing {}: {}" when absent or unopenable,
 // "Read {} error: {}" when it can't be read whole.
 std::expected<std::vector<std::uint8_t>, std::string> read_zip_entry(const Reader& archive,
@@ -58,8 +63,18 @@ class Reader {
 
     std::uint64_t entry_count() const;
     std::optional<std::string> raw_name(std::uint64_t index) const;
+    // The uncompressed size and checksum the archive states for the entry
+    // (not yet checked against its data).
+    std::optional<EntryFacts> entry_facts(std::uint64_t index) const;
+    // Whether the entry unpacks to exactly `bytes`; read in small chunks, so
+    // that comparing costs no memory. A broken entry equals nothing.
+    bool entry_equals(std::uint64_t index, std::span<const std::uint8_t> bytes) const;
+    // Whether two entries store the very same compressed data (and so unpack
+    // to the same bytes): a cheap first test, as a save writes a shared buffer once.
+    bool same_stored_data(std::uint64_t a, std::uint64_t b) const;
 
     // The entry's bytes; fails when it can't be opened or read, or is larger than `limit`.
+    // Running out of memory, ours or the library's, throws std::bad_alloc.
     std::expected<std::vector<std::uint8_t>, std::string> read_index(
         std::uint64_t index, std::uint64_t limit = kMaxEntryBytes) const;
 

@@ -58,10 +58,20 @@ Cache& cache() {
 
 std::shared_ptr<const PremultipliedPhoto> decode_and_process(const ComicElement& element,
                                                              std::uint32_t box_width,
-                                                             std::uint32_t box_height, bool process) {
+                                                             std::uint32_t box_height, bool process,
+                                                             PagePhotos::Held* held) {
     // The decoded photo is kept apart, so a new setting does not decode again.
-    const std::shared_ptr<const DecodedImage> decoded =
-        detail::cached_decoded_image(*element.imageBytes, box_width, box_height);
+    std::shared_ptr<const DecodedImage> decoded;
+    if (held && held->decoded && held->box_width == box_width && held->box_height == box_height) {
+        decoded = held->decoded;
+    } else {
+        decoded = detail::cached_decoded_image(*element.imageBytes, box_width, box_height);
+        if (held) {
+            held->decoded = decoded;
+            held->box_width = box_width;
+            held->box_height = box_height;
+        }
+    }
     if (!decoded) return nullptr;
     const RgbaImage rgba = process ? process_element_photo(*decoded, photo_adjustments_from_element(element))
                                    : to_rgba_image(*decoded);
@@ -69,17 +79,58 @@ std::shared_ptr<const PremultipliedPhoto> decode_and_process(const ComicElement&
     return std::make_shared<const PremultipliedPhoto>(premultiply_photo(rgba));
 }
 
+void keep_drawable(PagePhotos::Held* held, std::uint32_t box_width, std::uint32_t box_height, bool process,
+                   const PhotoAdjustments& adjustments, std::shared_ptr<const PremultipliedPhoto> image) {
+    if (!held) return;
+    if (held->box_width != box_width || held->box_height != box_height) held->decoded.reset();
+    held->has_drawable = true;
+    held->box_width = box_width;
+    held->box_height = box_height;
+    held->process = process;
+    held->adjustments = adjustments;
+    held->drawable = std::move(image);
+}
+
 }  // namespace
+
+PagePhotos::PagePhotos(const std::vector<ComicElement>& elements) {
+    std::unordered_map<const void*, std::size_t> uses;
+    for (const ComicElement& e : elements)
+        if (e.imageBytes && !e.imageBytes->empty()) ++uses[e.imageBytes->identity()];
+    for (const auto& [identity, count] : uses)
+        if (count > 1) held_[identity].uses_left = count;
+}
+
+void PagePhotos::element_done(const ComicElement& element) {
+    if (!element.imageBytes) return;
+    const auto it = held_.find(element.imageBytes->identity());
+    if (it != held_.end() && --it->second.uses_left == 0) held_.erase(it);
+}
+
+PagePhotos::Held* PagePhotos::slot(const void* identity) {
+    const auto it = held_.find(identity);
+    return it == held_.end() ? nullptr : &it->second;
+}
 
 std::shared_ptr<const PremultipliedPhoto> drawable_element_photo(const ComicElement& element,
                                                                  std::uint32_t box_width,
-                                                                 std::uint32_t box_height, bool process) {
+                                                                 std::uint32_t box_height, bool process,
+                                                                 PagePhotos* page) {
     if (!element.imageBytes || element.imageBytes->empty()) return nullptr;
     const auto& shared = element.imageBytes->shared();
     // Only SVG depends on the box: raster photos share one entry for every size.
     if (!detail::looks_like_svg(element.imageBytes->bytes())) box_width = box_height = 0;
     const PhotoAdjustments adjustments =
         process ? photo_adjustments_from_element(element) : PhotoAdjustments{};
+    PagePhotos::Held* held = page ? page->slot(element.imageBytes->identity()) : nullptr;
+    if (held && held->has_drawable && held->box_width == box_width && held->box_height == box_height &&
+        held->process == process && held->adjustments == adjustments)
+        return held->drawable;
+    // Another setting: the result held for the last one goes before a new one is made.
+    if (held) {
+        held->has_drawable = false;
+        held->drawable.reset();
+    }
 
     Cache& c = cache();
     {
@@ -88,6 +139,7 @@ std::shared_ptr<const PremultipliedPhoto> drawable_element_photo(const ComicElem
             if (it->identity == shared.get() && !it->bytes.expired() && it->box_width == box_width &&
                 it->box_height == box_height && it->process == process && it->adjustments == adjustments) {
                 c.entries.splice(c.entries.begin(), c.entries, it);
+                keep_drawable(held, box_width, box_height, process, adjustments, it->image);
                 return it->image;
             }
         }
@@ -99,8 +151,9 @@ std::shared_ptr<const PremultipliedPhoto> drawable_element_photo(const ComicElem
             box_height,
             process,
             adjustments,
-            decode_and_process(element, box_width, box_height, process)};
+            decode_and_process(element, box_width, box_height, process, held)};
     std::shared_ptr<const PremultipliedPhoto> image = e.image;
+    keep_drawable(held, box_width, box_height, process, adjustments, image);
     const std::size_t size = size_of(e);
     std::lock_guard lock(c.mutex);
     for (const Entry& other : c.entries) {

@@ -93,7 +93,7 @@ std::uint32_t svg_box_side(float scale, float side, float minimum) {
 
 // Panels, images and stickers.
 void render_framed(Pixmap& pixmap, const ComicElement& element, const ElementBox& box, const Affine& t,
-                   float scale) {
+                   float scale, render_detail::PageScope& page) {
     std::optional<Path> path;
     if (element.freeformPoints) {
         std::vector<CanvasPoint> points;
@@ -120,8 +120,9 @@ void render_framed(Pixmap& pixmap, const ComicElement& element, const ElementBox
         const std::optional<ClipMask> mask = make_clip_mask(*path, t);
         // A photo is clipped to the outline; one that cannot show is not decoded.
         if (!mask || outline_visible(pixmap, *path, t)) {
-            const auto photo = render_detail::element_photo_pixels(element, svg_box_side(scale, box.w, 64.0f),
-                                                                   svg_box_side(scale, box.h, 64.0f), true);
+            const auto photo =
+                render_detail::element_photo_pixels(element, svg_box_side(scale, box.w, 64.0f),
+                                                    svg_box_side(scale, box.h, 64.0f), true, page.photos);
             if (photo) {
                 const bool fit = element.imageContentMode == ImageContentMode::Fit;
                 render_detail::draw_premultiplied_fitted(
@@ -135,7 +136,8 @@ void render_framed(Pixmap& pixmap, const ComicElement& element, const ElementBox
     }
 
     if (element.fillPattern && *element.fillPattern != FillPattern::None)
-        render_detail::draw_fill_pattern(pixmap, *path, *element.fillPattern, stroke, box, t);
+        render_detail::draw_fill_pattern(pixmap, *path, *element.fillPattern, stroke, box, t,
+                                         page.pattern_units_left);
 
     if (stroke.a != 0 && element.strokeWidth > 0.0) {
         stroke_path_styled(pixmap, *path, stroke, box.op, float(element.strokeWidth),
@@ -144,15 +146,16 @@ void render_framed(Pixmap& pixmap, const ComicElement& element, const ElementBox
 }
 
 void render_balloon(Pixmap& pixmap, const ComicElement& element, const ElementBox& box, const Affine& t,
-                    float scale, const RenderFonts& fonts) {
+                    float scale, const RenderFonts& fonts, render_detail::PageScope& page) {
     const Insets insets = element.artwork ? text_insets(element.artwork->shape) : Insets{0.15f, 0.17f};
     if (element.imageBytes) {
         // A balloon from the asset library is its own artwork: drawn fitted, no mask.
         Path frame;
         frame.add_rect(box.x, box.y, box.w, box.h);
         if (outline_visible(pixmap, frame, t)) {
-            const auto art = render_detail::element_photo_pixels(element, svg_box_side(scale, box.w, 128.0f),
-                                                                 svg_box_side(scale, box.h, 128.0f), false);
+            const auto art =
+                render_detail::element_photo_pixels(element, svg_box_side(scale, box.w, 128.0f),
+                                                    svg_box_side(scale, box.h, 128.0f), false, page.photos);
             if (art) {
                 render_detail::draw_premultiplied_fitted(
                     pixmap, *art, scale * box.x, scale * box.y, scale * box.w, scale * box.h, true, 1.0f,
@@ -219,6 +222,12 @@ void render_caption(Pixmap& pixmap, const ComicElement& element, const ElementBo
 
 void render_element(Pixmap& pixmap, const ComicElement& element, const Affine& base, float scale,
                     const RenderFonts& fonts) {
+    render_detail::PageScope alone{render_detail::kPagePatternUnits, nullptr};
+    render_detail::render_element_in_page(pixmap, element, base, scale, fonts, alone);
+}
+
+void render_detail::render_element_in_page(Pixmap& pixmap, const ComicElement& element, const Affine& base,
+                                           float scale, const RenderFonts& fonts, PageScope& page) {
     if (!pixmap.valid()) return;
     const ElementBox box = element_box(element);
     const Affine t = element_transform(base, box, float(element.rotationDegrees));
@@ -226,10 +235,10 @@ void render_element(Pixmap& pixmap, const ComicElement& element, const Affine& b
         case ElementKind::Panel:
         case ElementKind::Image:
         case ElementKind::Sticker:
-            render_framed(pixmap, element, box, t, scale);
+            render_framed(pixmap, element, box, t, scale, page);
             break;
         case ElementKind::Balloon:
-            render_balloon(pixmap, element, box, t, scale, fonts);
+            render_balloon(pixmap, element, box, t, scale, fonts, page);
             break;
         case ElementKind::Caption:
             render_caption(pixmap, element, box, t, scale, fonts);

@@ -13,8 +13,9 @@ namespace vantrelo::render_detail {
 
 std::shared_ptr<const PremultipliedPhoto> element_photo_pixels(const ComicElement& element,
                                                                std::uint32_t box_width,
-                                                               std::uint32_t box_height, bool process) {
-    return drawable_element_photo(element, box_width, box_height, process);
+                                                               std::uint32_t box_height, bool process,
+                                                               PagePhotos* page) {
+    return drawable_element_photo(element, box_width, box_height, process, page);
 }
 
 void draw_element_text(Pixmap& pixmap, const ComicElement& element, const RenderFonts& fonts, float scale,

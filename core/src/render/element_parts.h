@@ -18,13 +18,27 @@ class RenderFonts;
 
 namespace render_detail {
 
+class PagePhotos;
+
+// What one page render shares between its elements: the budget of its
+// patterns and the photos that several of its elements use.
+struct PageScope {
+    std::int64_t pattern_units_left = 0;
+    PagePhotos* photos = nullptr;
+};
+
+// render_element within a page render.
+void render_element_in_page(Pixmap& pixmap, const ComicElement& element, const Affine& base, float scale,
+                            const RenderFonts& fonts, PageScope& page);
+
 // The element's photo or SVG bytes decoded (SVG into box_width x box_height)
 // and, when `process` is set, run through the photo pipeline with the
 // element's settings; else only converted to RGBA. Null when they do not
 // decode. Kept between calls while the bytes live (see drawable_photos.h).
 std::shared_ptr<const PremultipliedPhoto> element_photo_pixels(const ComicElement& element,
                                                                std::uint32_t box_width,
-                                                               std::uint32_t box_height, bool process);
+                                                               std::uint32_t box_height, bool process,
+                                                               PagePhotos* page);
 
 // A frame after the renderer's clamps, in page points.
 struct ElementBox {

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "render/drawable_photos.h"
+#include "render/element_parts.h"
 #include "render/flecks.h"
 #include "render/paint.h"
+#include "render/patterns.h"
 #include "vantrelo/artwork.h"
 #include "vantrelo/numeric.h"
 #include "vantrelo/render.h"
@@ -189,11 +192,14 @@ std::expected<Pixmap, std::string> render_page_pixmap(const ComicPage& page, std
     paint_page_background(*pixmap, page, scale);
     const BalloonBridgeMap bridges = balloon_bridges(page);
     const Affine base = Affine::scale(scale, scale);
+    render_detail::PagePhotos photos(page.elements);
+    render_detail::PageScope scope{render_detail::kPagePatternUnits, &photos};
     for (const ComicElement& element : page.elements) {
         if (const auto it = bridges.find(element.id); it != bridges.end()) {
             for (const BalloonBridge& bridge : it->second) draw_balloon_bridge(*pixmap, bridge, scale);
         }
-        render_element(*pixmap, element, base, scale, fonts);
+        render_detail::render_element_in_page(*pixmap, element, base, scale, fonts, scope);
+        photos.element_done(element);
     }
     return pixmap;
 }

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "vantrelo/model.h"
@@ -69,6 +70,18 @@ struct StrokeOptions {
 
 void stroke_path(const Context& ctx, const Path& path, RgbaColor colour, std::uint8_t alpha, const Affine& t,
                  const StrokeOptions& pen);
+
+// Whether a path holds a contour long enough for the slow paths of cairo's
+// rasteriser, which it then meets only a piece at a time or through masks.
+bool is_long_path(const Path& path);
+
+// Paints `colour` at `alpha` where the coverage that `draw_coverage` draws
+// (opaque marks through `ctx`) lies inside `outline` under `t`. For long
+// outlines, in place of a clip: cairo intersects a clip with every mark
+// exactly, which for a contour of thousands of crossing edges takes minutes;
+// here the two coverages are multiplied instead.
+void paint_inside_path(const Context& ctx, const Path& outline, const Affine& t, RgbaColor colour,
+                       std::uint8_t alpha, const std::function<void()>& draw_coverage);
 
 // Intersects the current clip with the inside of `path` under `t`; false when
 // it cannot be used, the clip then being left as it was.
