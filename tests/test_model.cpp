@@ -25,14 +25,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseHexColor,
     ::testing::Values(HexCase{"#FFE064", {255, 224, 100, 255}}, HexCase{"FFE064", {255, 224, 100, 255}},
                       HexCase{"  ##ffe064 \t", {255, 224, 100, 255}},
-                      HexCase{"\xE3\x80\x80#FFE064\xC2\xA0", {255, 224, 100, 255}},  // ideographic and no-break spaces
+                      HexCase{"\xE3\x80\x80#FFE064\xC2\xA0",
+                              {255, 224, 100, 255}},  // ideographic and no-break spaces
                       HexCase{"#FFFFFF00", {255, 255, 255, 0}}, HexCase{"#FFF", {255, 255, 255, 255}},
                       HexCase{"", {255, 255, 255, 255}}, HexCase{"#ZZ2040", {255, 32, 64, 255}},
                       HexCase{"#10ZZ40", {16, 255, 64, 255}}, HexCase{"#+F0000", {15, 0, 0, 255}},
                       // three two-byte characters: six bytes, every pair non-hex
                       HexCase{"\xC3\xA9\xC3\xA9\xC3\xA9", {255, 255, 255, 255}},
                       // a two-byte character straddles the red/green boundary
-                      HexCase{"1\xC3\xA9" "233", {255, 255, 0x33, 255}},
+                      HexCase{"1\xC3\xA9"
+                              "233",
+                              {255, 255, 0x33, 255}},
                       HexCase{"#11223344", {0x11, 0x22, 0x33, 0x44}}));
 
 TEST(NewElement, DefaultsPerKind) {

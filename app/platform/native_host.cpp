@@ -5,6 +5,8 @@
 #include "platform/launcher.h"
 #include "platform/texture.h"
 
+#include "platform/gtk_file_dialogs.h"
+
 namespace vantrelo::platform {
 
 namespace {
@@ -28,12 +30,12 @@ std::expected<TextureHandle, std::string> NativeHost::upload_texture(const RgbaI
     return std::make_unique<GlTexture>(std::move(*texture));
 }
 
-DialogAnswer NativeHost::open_file_dialog(const FileFilter&) {
-    return std::unexpected(std::string("file dialogs are not available"));
+DialogAnswer NativeHost::open_file_dialog(const FileFilter& filter) {
+    return gtk_open_file_dialog(filter);
 }
 
-DialogAnswer NativeHost::save_file_dialog(const std::string&, const FileFilter&) {
-    return std::unexpected(std::string("file dialogs are not available"));
+DialogAnswer NativeHost::save_file_dialog(const std::string& default_name, const FileFilter& filter) {
+    return gtk_save_file_dialog(default_name, filter);
 }
 
 std::expected<std::thread, std::string> NativeHost::start_thread(std::function<void()> work) {

@@ -20,12 +20,18 @@
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/startup_trace.h"
+#include "platform/window_handle.h"
 
 namespace vantrelo::platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+GLFWwindow*& the_window() {
+    static GLFWwindow* window = nullptr;
+    return window;
+}
 
 // GLFW reports errors through a callback; the last one becomes the runner's error text.
 std::string& last_glfw_error() {
@@ -74,6 +80,7 @@ class Runner {
         imgui = nullptr;
         if (window) glfwDestroyWindow(window);
         window = nullptr;
+        the_window() = nullptr;
         if (glfw_ready) glfwTerminate();
         glfw_ready = false;
     }
@@ -142,6 +149,7 @@ std::expected<void, std::string> Runner::open(std::string_view app_name, const W
     window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (!window) return std::unexpected(glfw_failure("cannot open the window"));
     glfwSetWindowUserPointer(window, this);
+    the_window() = window;
     if (options.min_width > 0 || options.min_height > 0) {
         glfwSetWindowSizeLimits(window, options.min_width > 0 ? options.min_width : GLFW_DONT_CARE,
                                 options.min_height > 0 ? options.min_height : GLFW_DONT_CARE, GLFW_DONT_CARE,
@@ -255,6 +263,10 @@ void Runner::run(const WindowOptions& options) {
             repaint_at = std::min(repaint_at, at);
         }
     }
+}
+
+GLFWwindow* current_glfw_window() {
+    return the_window();
 }
 
 bool Frame::key_pressed(Key key) const {

@@ -19,8 +19,8 @@ Affine Affine::rotate_about(float degrees, float px, float py) {
 }
 
 Affine Affine::then(const Affine& o) const {
-    return {o.a * a + o.c * b,     o.b * a + o.d * b,     o.a * c + o.c * d,
-            o.b * c + o.d * d,     o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f};
+    return {o.a * a + o.c * b, o.b * a + o.d * b,       o.a * c + o.c * d,
+            o.b * c + o.d * d, o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f};
 }
 
 std::optional<Affine> Affine::inverted() const {

@@ -11,6 +11,7 @@
 #include "editor/document/commands.h"
 #include "editor/harness.h"
 #include "editor/layout_probe.h"
+#include "editor/panels/status_line.h"
 #include "platform/keys.h"
 
 namespace vantrelo {
@@ -318,6 +319,29 @@ TEST_F(Shortcuts, CloseWaitsForARunningExport) {
     EXPECT_TRUE(app().shell.close_after_export);
     ASSERT_TRUE(app().document.status);
     EXPECT_EQ(app().document.status->text, "Finishing export…");
+}
+
+TEST_F(Shortcuts, ZoomButtonsKeepTheirRange) {
+    struct Case {
+        float start;
+        const char* button;
+        float end;
+    };
+    const Case cases[] = {
+        {2.5f, "status.zoom_in", 2.5f},
+        {0.25f, "status.zoom_out", 0.25f},
+        {0.3f, "status.zoom_out", 0.25f},
+        {0.85f, "status.zoom_in", 0.95f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        app().canvas.zoom = c.start;
+        editor.click(centre_of(c.button));
+        EXPECT_NEAR(app().canvas.zoom, c.end, 1e-6);
+    }
+    editor.click(centre_of("status.zoom_in"));
+    EXPECT_EQ(page_zoom_label(false, 1, 5, app().canvas.zoom), "Page 2/5 · 105%");
+    EXPECT_EQ(page_zoom_label(true, 1, 5, 0.85f), "第 2/5 · 85%");
 }
 
 TEST_F(Shortcuts, StatusMessageShowsForItsTime) {

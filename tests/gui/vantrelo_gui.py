@@ -26,14 +26,18 @@ class GuiError(RuntimeError):
 
 
 def _free_display():
-    for n in range(90, 400):
+    # Above the numbers xvfb-run -a starts from, so runs side by side do not race for one.
+    for n in range(200, 500):
         if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
             return n
     raise GuiError("no free X display number")
 
 
 class Session:
-    def __init__(self, editor, args=(), screen=DEFAULT_SCREEN, env=None, keep_home=False):
+    def __init__(self, editor, args=(), screen=DEFAULT_SCREEN, env=None, keep_home=False, cwd=None):
+        # The file dialogs start in the working folder: type a bare name there
+        # (a typed path makes GTK's completion list take the keys).
+        self.cwd = cwd
         self.editor = editor
         self.args = list(args)
         self.screen = screen
@@ -43,6 +47,7 @@ class Session:
         self.proc = None
         self.window = None
         self.home = None
+        self.log = None
 
     # --- life cycle -------------------------------------------------------
 
@@ -79,7 +84,7 @@ class Session:
         self.env = env
         self.log = open(os.path.join(self.home, "editor.log"), "wb")
         self.proc = subprocess.Popen([self.editor] + self.args, env=env, stdout=self.log,
-                                     stderr=subprocess.STDOUT)
+                                     stderr=subprocess.STDOUT, cwd=self.cwd or self.home)
         self.window = self.wait_window("Vantrelo")
         self.wait_for("toolbar.new")
         time.sleep(0.3)  # the first frames reach the screen
@@ -103,21 +108,21 @@ class Session:
                 self.xvfb.wait()
         raise GuiError("Xvfb did not start")
 
+    @staticmethod
+    def _end(proc):
+        if proc and proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        if self.xvfb and self.xvfb.poll() is None:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(5)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+        self._end(self.proc)
+        self._end(self.xvfb)
+        if self.log:
+            self.log.close()
         if self.home and not self.keep_home:
             shutil.rmtree(self.home, ignore_errors=True)
 

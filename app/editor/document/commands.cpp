@@ -228,6 +228,30 @@ void duplicate_element(Workspace& ws, const Uuid& element_id) {
     mark_page_changed(ws);
 }
 
+void insert_asset(Workspace& ws, const AssetToInsert& asset) {
+    push_undo(ws);
+    ComicPage* page = ws.current_page();
+    if (!page) return;
+    const CanvasPoint c = page_centre(*page);
+    ComicElement element = new_element(asset.speech ? ElementKind::Balloon : ElementKind::Sticker, c.x, c.y);
+    element.assetIdentifier = std::string(asset.id);
+    element.imageBytes = SharedBytes(std::vector<std::uint8_t>(asset.svg.begin(), asset.svg.end()));
+    // Sizes replace the default after the constructor placed the frame: the top-left corner stays.
+    if (asset.speech) {
+        element.text = "HELLO!";
+        element.frame.size = {220, 130};
+        element.balloonTails = std::vector<ComicBalloonTail>{};
+    } else if (asset.id.find("divider") != std::string_view::npos) {
+        element.frame.size = {420, 22};
+    } else if (asset.id.find("badge") != std::string_view::npos) {
+        element.frame.size = {76, 76};
+    }
+    place_on_current_page(ws, std::move(element));
+    mark_page_changed(ws);
+    set_status(ws,
+               fmt::format("{}: {}", tr(ws.chinese_ui, LabelPair{"Inserted", "已插入"}), asset.display_name));
+}
+
 // --- The shortcuts' element commands ---
 
 void copy_selected_element(Workspace& ws) {

@@ -42,6 +42,16 @@ void add_photo(Workspace& ws, FileDialogs& dialogs);
 void import_photo_into(Workspace& ws, FileDialogs& dialogs, const Uuid& element_id);
 void duplicate_element(Workspace& ws, const Uuid& element_id);
 
+// One of the built-in vector assets, placed at the page centre: a speech asset
+// as a balloon, any other as a sticker (the asset library's choice).
+struct AssetToInsert {
+    std::string_view id;
+    std::string_view display_name;
+    std::string_view svg;
+    bool speech = false;
+};
+void insert_asset(Workspace& ws, const AssetToInsert& asset);
+
 // --- The shortcuts' element commands ---
 
 void copy_selected_element(Workspace& ws);

@@ -7,6 +7,7 @@
 #include "editor/look/labels.h"
 #include "vantrelo/embedded.h"
 #include "vantrelo/font_paths.h"
+#include "vantrelo/utf8.h"
 
 namespace vantrelo {
 
@@ -18,24 +19,14 @@ constexpr ImWchar kExtraRanges[] = {
     0x0100, 0x017F, 0x2190, 0x21FF, 0x2200, 0x22FF, 0x25A0, 0x25FF, 0,
 };
 
-// Decodes UTF-8 leniently: a broken sequence yields U+FFFD and moves on one byte.
+// A broken sequence yields U+FFFD and moves on one byte.
 void add_utf8_chars(ImFontGlyphRangesBuilder& builder, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        char32_t c = 0xFFFD;
-        std::size_t length = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b >> 5) == 0x6 && i + 1 < text.size()) {
-            c = char32_t(b & 0x1F) << 6 | char32_t(text[i + 1] & 0x3F);
-            length = 2;
-        } else if ((b >> 4) == 0xE && i + 2 < text.size()) {
-            c = char32_t(b & 0x0F) << 12 | char32_t(text[i + 1] & 0x3F) << 6 | char32_t(text[i + 2] & 0x3F);
-            length = 3;
-        }
+        const auto c = utf8_char_at(text, i);
+        const char32_t code_point = c ? c->code_point : char32_t(0xFFFD);
         // ImGui 1.86 holds 16-bit characters; nothing beyond the basic plane is drawn.
-        if (c <= 0xFFFF) builder.AddChar(ImWchar(c));
-        i += length;
+        if (code_point <= 0xFFFF) builder.AddChar(ImWchar(code_point));
+        i += c ? c->length : 1;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "editor/panels/panel_layout.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -30,20 +31,49 @@ void place(ImVec2 pos, ImVec2 size) {
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
 }
 
-// A side panel the user widens or narrows from its inner edge; returns its width after this frame.
+// A side panel at its width; the toolkit's own resizing is off (it would
+// offer every edge and corner), the panel's inner edge has a splitter instead.
 template <typename Content>
-float side_panel(const char* id, float x, float top, float width, float min_width, float max_width,
-                 float height, Content&& content) {
-    ImGui::SetNextWindowPos(ImVec2(x, top), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_Always);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, height), ImVec2(max_width, height));
-    ImGui::Begin(id, nullptr, kPanelFlags);
+void side_panel(const char* id, float x, float top, float width, float height, Content&& content) {
+    place(ImVec2(x, top), ImVec2(width, height));
+    ImGui::Begin(id, nullptr, kPanelFlags | ImGuiWindowFlags_NoResize);
     content();
-    probe_rect(id + 2, ImGui::GetWindowPos(),
-               ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowWidth(), ImGui::GetWindowPos().y + height));
-    const float new_width = ImGui::GetWindowWidth();
+    probe_rect(id + 2, ImVec2(x, top), ImVec2(x + width, top + height));
     ImGui::End();
-    return std::clamp(new_width, min_width, max_width);
+}
+
+constexpr float kSplitterWidth = 6.0f;
+
+// The inner edge of a side panel at `edge_x`: dragging it changes the width
+// within its bounds; `grows_right` when a drag to the right widens the panel.
+float edge_splitter(const char* id, float edge_x, float top, float height, float width, float min_width,
+                    float max_width, bool grows_right) {
+    place(ImVec2(edge_x - kSplitterWidth * 0.5f, top), ImVec2(kSplitterWidth, height));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+    ImGui::Begin(id, nullptr,
+                 kFixedPanelFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing);
+    // A window that never comes forward on a click is made behind all others;
+    // the edge must lie over the panels beside it (though under the dialogs that open later).
+    if (ImGui::IsWindowAppearing()) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    ImGui::InvisibleButton("##edge", ImVec2(kSplitterWidth, height));
+    probe_item(id + 2);
+    const bool hovered = ImGui::IsItemHovered();
+    const bool active = ImGui::IsItemActive();
+    if (active) {
+        const float dx = ImGui::GetIO().MouseDelta.x;
+        width = std::clamp(width + (grows_right ? dx : -dx), min_width, max_width);
+    }
+    if (hovered || active) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const float x = min.x + kSplitterWidth * 0.5f;
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(x, min.y), ImVec2(x, min.y + height),
+                                            ImGui::GetColorU32(ImGuiCol_SeparatorActive), 2.0f);
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    return width;
 }
 
 }  // namespace
@@ -75,14 +105,11 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
 
     // 2, 3. Side panels; the left one's width first, the right one takes its own from what is left.
     const float top = origin.y + kTopBarHeight;
-    app.panels.left_width = side_panel("##page_list", origin.x, top, app.panels.left_width, kLeftPanelMin,
-                                       kLeftPanelMax, below_top, [&] { page_list_ui(app); });
     const float left = app.panels.left_width;
-    // The right panel's inner edge is its left one: a narrower size moves it right.
-    const float right_x = origin.x + width - app.panels.right_width;
-    app.panels.right_width = side_panel("##inspector", right_x, top, app.panels.right_width, kRightPanelMin,
-                                        kRightPanelMax, below_top, [&] { inspector_ui(app, frame); });
+    side_panel("##page_list", origin.x, top, left, below_top, [&] { page_list_ui(app); });
     const float right = app.panels.right_width;
+    const float right_x = origin.x + width - right;
+    side_panel("##inspector", right_x, top, right, below_top, [&] { inspector_ui(app, frame); });
 
     // 4, 5. Status bar at the bottom edge, shelf above it, both between the side panels.
     const float middle_x = origin.x + left;
@@ -113,6 +140,12 @@ void panels_ui(EditorApp& app, platform::Frame& frame) {
     probe_rect("canvas", ImGui::GetWindowPos(), ImVec2(middle_x + middle_width, canvas_bottom));
     ImGui::End();
     ImGui::PopStyleVar(2);
+
+    // The side panels' inner edges, over the panels beside them; the new widths show from the next frame.
+    app.panels.left_width = edge_splitter("##left_edge", origin.x + left, top, below_top, left, kLeftPanelMin,
+                                          kLeftPanelMax, true);
+    app.panels.right_width =
+        edge_splitter("##right_edge", right_x, top, below_top, right, kRightPanelMin, kRightPanelMax, false);
 
     ImGui::PopStyleVar();
 }

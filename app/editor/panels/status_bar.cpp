@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "editor/editor_app.h"
-#include "editor/look/labels.h"
 #include "editor/layout_probe.h"
+#include "editor/look/labels.h"
 #include "editor/panels/bar_row.h"
 #include "editor/panels/bars.h"
 #include "editor/panels/status_line.h"

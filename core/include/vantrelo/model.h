@@ -48,7 +48,7 @@ struct DateTime {
 // (the undo stack keeps whole copies) never copies photo bytes. Replacing the
 // bytes swaps the pointer; nothing mutates them in place. Compares by content.
 class SharedBytes {
-public:
+  public:
     SharedBytes() = default;
     explicit SharedBytes(std::vector<std::uint8_t> bytes)
         : data_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
@@ -64,7 +64,7 @@ public:
 
     bool operator==(const SharedBytes& other) const;
 
-private:
+  private:
     std::shared_ptr<const std::vector<std::uint8_t>> data_;
 };
 
@@ -82,18 +82,55 @@ struct RgbaColor {
 // Enumerations: numbered from 0 in this order; JSON holds lower camel case strings.
 
 enum class ElementKind : std::uint8_t { Panel, Balloon, Caption, Lettering, Image, Sticker };
-enum class BalloonShape : std::uint8_t { Oval, Rounded, Rough, Thought, Burst, Impact, Box, Slant, Cut, Headline };
+enum class BalloonShape : std::uint8_t {
+    Oval,
+    Rounded,
+    Rough,
+    Thought,
+    Burst,
+    Impact,
+    Box,
+    Slant,
+    Cut,
+    Headline
+};
 enum class TailStyle : std::uint8_t { Pointed, Curved, Lightning, Dots };
 enum class StrokeStyle : std::uint8_t {
-    Clean, Rough, Dashed, Dotted, DoubleLine, Marker, Brush, DryBrush, Scratch, Pencil, Ink
+    Clean,
+    Rough,
+    Dashed,
+    Dotted,
+    DoubleLine,
+    Marker,
+    Brush,
+    DryBrush,
+    Scratch,
+    Pencil,
+    Ink
 };
 enum class PageTexture : std::uint8_t { None, Newsprint, Grunge, Halftone, RadialSwirl };
 enum class FillPattern : std::uint8_t { None, Halftone, Speedlines, Crosshatch, Paper };
 enum class ImageContentMode : std::uint8_t { Fill, Fit };
 enum class LetteringMode : std::uint8_t { Block, Multiline, Path };
 enum class ImageFilter : std::uint8_t {
-    None, Comic, Noir, Process, Posterize, LineArt, Halftone, DotScreen, Sepia, Chrome,
-    Instant, Tonal, Bloom, Gloom, Pixellate, Crystallize, EdgeWork, Vignette
+    None,
+    Comic,
+    Noir,
+    Process,
+    Posterize,
+    LineArt,
+    Halftone,
+    DotScreen,
+    Sepia,
+    Chrome,
+    Instant,
+    Tonal,
+    Bloom,
+    Gloom,
+    Pixellate,
+    Crystallize,
+    EdgeWork,
+    Vignette
 };
 
 // ---------------------------------------------------------------------------

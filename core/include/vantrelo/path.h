@@ -40,7 +40,7 @@ struct Affine {
 enum class PathVerb : std::uint8_t { Move, Line, Quad, Cubic, Close };
 
 class Path {
-public:
+  public:
     void move_to(float x, float y);
     void line_to(float x, float y);
     void quad_to(float cx, float cy, float x, float y);
@@ -67,7 +67,7 @@ public:
     // Replays the path into cairo's current path (after cairo_new_path).
     void append_to(cairo_t* cr) const;
 
-private:
+  private:
     std::vector<PathVerb> verbs_;
     std::vector<PointF> points_;
     PointF last_{};

@@ -43,5 +43,4 @@ std::optional<std::filesystem::path> path_inside_folder(const std::filesystem::p
     return resolved;
 }
 
-
 }  // namespace vantrelo

@@ -1,7 +1,9 @@
 // The document commands without any toolkit: each command's bookkeeping, the
 // undo limit and redo, files and photos through scripted dialogs.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <functional>
@@ -155,6 +157,47 @@ TEST_F(Commands, AddedElementsAreBuiltAsTheShelfAsks) {
     ASSERT_TRUE(page().elements.back().artwork);
     EXPECT_EQ(page().elements.back().artwork->shape, BalloonShape::Slant);
     EXPECT_EQ(page().elements.back().artwork->gradientEndHex, "#0347AA");
+}
+
+TEST_F(Commands, InsertedAssetsTakeTheirSizes) {
+    struct Case {
+        AssetToInsert asset;
+        ElementKind kind;
+        CanvasSize size;
+    };
+    const ComicElement sticker = new_element(ElementKind::Sticker, 0, 0);
+    const Case cases[] = {
+        {{"divider-wave", "Wave Divider", "<svg/>", false}, ElementKind::Sticker, {420, 22}},
+        {{"badge-star", "Star Badge", "<svg/>", false}, ElementKind::Sticker, {76, 76}},
+        {{"boom", "Boom", "<svg/>", false}, ElementKind::Sticker, sticker.frame.size},
+        {{"speech-round", "Round", "<svg/>", true}, ElementKind::Balloon, {220, 130}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asset.id));
+        SetUp();
+        insert_asset(ws, c.asset);
+        const ComicElement& e = page().elements.back();
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.frame.size, c.size);
+        // The corner stays where the constructor put it for the default size.
+        const ComicElement plain = new_element(c.kind, page().width / 2, page().height / 2);
+        EXPECT_EQ(e.frame.origin, plain.frame.origin);
+        EXPECT_EQ(e.assetIdentifier, std::string(c.asset.id));
+        ASSERT_TRUE(e.imageBytes);
+        EXPECT_EQ(std::string(e.imageBytes->bytes().begin(), e.imageBytes->bytes().end()), "<svg/>");
+        EXPECT_EQ(ws.selection.selected_element(), e.id);
+        EXPECT_EQ(ws.document.undo_stack.size(), 1u);
+        EXPECT_EQ(status(), "Inserted: " + std::string(c.asset.display_name));
+        if (c.asset.speech) {
+            EXPECT_EQ(e.text, "HELLO!");
+            EXPECT_EQ(e.balloonTails, std::vector<ComicBalloonTail>{});
+        }
+    }
+    // A divider's corner: 100 points left of and 80 above the page centre, as for the default 200 x 160.
+    SetUp();
+    insert_asset(ws, cases[0].asset);
+    EXPECT_EQ(page().elements.back().frame.origin,
+              (CanvasPoint{page().width / 2 - 100, page().height / 2 - 80}));
 }
 
 TEST_F(Commands, InvalidCurrentPageKeepsOnlyTheUndoStep) {
@@ -382,6 +425,7 @@ TEST_F(Commands, PhotoImport) {
          false, "Failed to read image: not a supported image"},
         {"a missing file", [](Commands& t) { return t.dir / "none.png"; }, false, "Failed to read image: "},
         {"a folder", [](Commands& t) { return t.dir; }, false, "Failed to read image: not a regular file"},
+#ifndef _WIN32
         {"a FIFO",
          [](Commands& t) {
              const fs::path p = t.dir / "pipe.png";
@@ -389,6 +433,7 @@ TEST_F(Commands, PhotoImport) {
              return p;
          },
          false, "Failed to read image: not a regular file"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
