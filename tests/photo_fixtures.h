@@ -84,6 +84,14 @@ inline Bytes encode_png(const PngLayout& s) {
     return out;
 }
 
+// A side x side grey PNG of one value.
+inline Bytes encode_grey_png(std::uint32_t side, std::uint8_t grey) {
+    std::vector<std::uint8_t> rows(std::size_t(side) * side, grey);
+    PngLayout layout = png_layout(side, side, PNG_COLOR_TYPE_GRAY, 8);
+    layout.rows = rows.data();
+    return encode_png(layout);
+}
+
 inline Bytes encode_jpeg(const std::uint8_t* rgb, std::uint32_t w, std::uint32_t h, int quality,
                          bool progressive, bool grey = false) {
     jpeg_compress_struct c{};

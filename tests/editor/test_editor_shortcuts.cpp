@@ -278,6 +278,7 @@ TEST_F(Shortcuts, BarsActOnTheApp) {
         app().chooser.show_template_chooser = false;
         app().library.show_asset_library = false;
         app().export_window.show_export_window = false;
+        app().canvas.zoom = 0.85f;  // the canvas fitted the page in the first frame
         editor.click(centre_of(c.control));
         EXPECT_TRUE(c.done(app()));
     }
@@ -286,8 +287,13 @@ TEST_F(Shortcuts, BarsActOnTheApp) {
     editor.click(centre_of("toolbar.theme"));
     EXPECT_FALSE(app().appearance.dark_theme);
     EXPECT_EQ(app().appearance.palette, light_palette());
+    // The canvas fits the page in the frame of the click.
+    app().canvas.zoom = 2.0f;
+    app().canvas.pan = ImVec2(40, 40);
     editor.click(centre_of("toolbar.fit"));
-    EXPECT_TRUE(app().selection.fit_requested);
+    EXPECT_FALSE(app().selection.fit_requested);
+    EXPECT_LT(app().canvas.zoom, 1.5f);
+    EXPECT_EQ(app().canvas.pan.x, 0.0f);
 }
 
 TEST_F(Shortcuts, NewAndOpenAskFirstWhenUnsaved) {
@@ -345,6 +351,11 @@ TEST_F(Shortcuts, ZoomButtonsKeepTheirRange) {
 }
 
 TEST_F(Shortcuts, StatusMessageShowsForItsTime) {
+    // The page thumbnails made in the background ask for frames of their own until they are in.
+    while (texture_work_pending(app().caches)) {
+        app().caches.renders.wait_idle();
+        editor.frame();
+    }
     set_status(app(), "Hello");
     const platform::Frame shown = editor.frame();
     EXPECT_TRUE(probed_rect("status.message"));

@@ -74,9 +74,9 @@ for f in 01_windows_studio_editor 02_windows_template_chooser 03_windows_asset_l
 done
 [ -f "$shots/07_windows_exported_comic.png" ] || fail "the screenshot run did not export the first page"
 # The runner's screenshots keep the channel order: the light and the dark window background.
-# The whole window is that background until the panels are drawn; then this must look at a
-# pixel of a panel's own background instead of the centre.
-pixel() { "$probe" --pixel "$1" 720 450; }
+# The canvas fills the window's centre, so the pixel is one of the page list's own
+# background, below its cards.
+pixel() { "$probe" --pixel "$1" 100 850; }
 [ "$(pixel "$shots/01_windows_studio_editor.png")" = FFFFFF ] || fail "the first screenshot is not on the light background"
 [ "$(pixel "$shots/04_windows_dark_zh_balloon_edit.png")" = 181B20 ] || fail "the dark screenshot is not on the dark background"
 echo "editor smoke test passed"

@@ -3,13 +3,18 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <unordered_map>
+
+#include <fmt/core.h>
 
 #include "editor/canvas/canvas_state.h"
+#include "editor/canvas/geometry.h"
 #include "editor/canvas/inline_text.h"
 #include "editor/canvas/interaction.h"
 #include "editor/canvas/painting.h"
 #include "editor/canvas/photo_drop.h"
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 #include "editor/textures/stamps.h"
 #include "vantrelo/artwork.h"
 
@@ -81,10 +86,50 @@ void pointer_input(EditorApp& app, platform::Frame& frame, const CanvasView& vie
     c.primary_double_clicked = false;
 }
 
+const char* kind_name(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::Panel:
+            return "panel";
+        case ElementKind::Balloon:
+            return "balloon";
+        case ElementKind::Caption:
+            return "caption";
+        case ElementKind::Lettering:
+            return "lettering";
+        case ElementKind::Image:
+            return "image";
+        case ElementKind::Sticker:
+            return "sticker";
+    }
+    return "element";
+}
+
+// Where the page, its elements and the selected balloon's tail tips lie, for
+// tests in the real window: "canvas.element.{i}" in page order and
+// "canvas.{kind}.{n}" counting each kind.
+void probe_page(const EditorApp& app, const ComicPage& page, const CanvasView& view) {
+    const ScreenRect r = page_rect_on_screen(view.origin, page, view.zoom);
+    probe_rect("canvas.page", r.min, r.max);
+    std::unordered_map<int, int> per_kind;
+    for (std::size_t i = 0; i < page.elements.size(); ++i) {
+        const ComicElement& e = page.elements[i];
+        const ScreenRect f = element_screen_frame(e, view.origin, view.zoom);
+        probe_rect(fmt::format("canvas.element.{}", i).c_str(), f.min, f.max);
+        probe_rect(fmt::format("canvas.{}.{}", kind_name(e.kind), per_kind[int(e.kind)]++).c_str(), f.min,
+                   f.max);
+        if (app.selection.selected_element() == e.id) {
+            for (const auto& [index, tip] : tail_tip_handles(e, view.origin, view.zoom)) {
+                probe_rect(fmt::format("canvas.tail_tip.{}", index).c_str(),
+                           ImVec2(tip.x - 6.5f, tip.y - 6.5f), ImVec2(tip.x + 6.5f, tip.y + 6.5f));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void canvas_ui(EditorApp& app, platform::Frame& frame) {
-    const bool finished_before = app.caches.renders.busy();
+    const bool finished_before = texture_work_pending(app.caches);
     take_finished_renders(app.caches, app.host);
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
@@ -144,6 +189,7 @@ void canvas_ui(EditorApp& app, platform::Frame& frame) {
         drawing.selected = app.selected_on_current_page();
     }
     paint_page(draw, drawing);
+    if (page) probe_page(app, *page, view);
     paint_selection(draw, drawing);
     inline_text_editor_ui(app, frame, view);
     if (frame.input().files_hovering)

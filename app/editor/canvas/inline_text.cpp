@@ -9,6 +9,7 @@
 #include "editor/canvas/painting.h"
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 
 namespace vantrelo {
 
@@ -48,6 +49,13 @@ void inline_text_editor_ui(EditorApp& app, platform::Frame& frame, const CanvasV
         sel.focus_inline_editor = false;
         return;
     }
+    // Escape and Ctrl+Enter end editing and keep the text: the field is not
+    // shown again, so it can neither revert on Escape nor take the Enter.
+    if (ends_editing(frame)) {
+        sel.inline_edit.reset();
+        sel.focus_inline_editor = false;
+        return;
+    }
     const ScreenRect r = element_screen_frame(*e, view.origin, view.zoom);
     const ThemePalette& pal = app.appearance.palette;
     const bool focus_now = sel.focus_inline_editor;
@@ -76,13 +84,13 @@ void inline_text_editor_ui(EditorApp& app, platform::Frame& frame, const CanvasV
         const bool changed = ImGui::InputTextMultiline(
             "##inline_text", &e->text, inline_editor_size(r), ImGuiInputTextFlags_CallbackAlways,
             place_cursor_at_end, &app.canvas.inline_cursor_pending);
+        probe_item("canvas.inline_editor");
         ImGui::PopID();
         if (changed) mark_page_changed(app);
     }
     ImGui::End();
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar(4);
-    if (ends_editing(frame)) sel.inline_edit.reset();
 }
 
 }  // namespace vantrelo

@@ -14,6 +14,7 @@
 #include "editor/document/commands.h"
 #include "editor/document/page_commands.h"
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 #include "editor/look/labels.h"
 
 namespace vantrelo {
@@ -49,6 +50,7 @@ void pages_heading_row(EditorApp& app) {
     const float width = button_width(label.c_str());
     ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - width, ImGui::GetCursorPosX()));
     if (ImGui::Button(label.c_str())) add_page(app, LayoutTemplate{0});
+    probe_item("pages.add_blank");
 }
 
 // A selectable row whose text is the page's own: never parsed as a label or an id.
@@ -75,10 +77,12 @@ void page_row_buttons(EditorApp& app, std::size_t index, std::size_t count, floa
     if (index > 0) {
         same_line();
         if (ImGui::Button("↑###page_up")) out.row_command = RowCommand{index, RowAction::Up};
+        probe_item(fmt::format("pages.up.{}", index).c_str());
     }
     if (index + 1 < count) {
         same_line();
         if (ImGui::Button("↓###page_down")) out.row_command = RowCommand{index, RowAction::Down};
+        probe_item(fmt::format("pages.down.{}", index).c_str());
     }
     // Right to left from the card's edge: "Del" rightmost, "Dup" left of it.
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
@@ -98,11 +102,13 @@ void page_row_buttons(EditorApp& app, std::size_t index, std::size_t count, floa
             ImVec2(std::max(dup_x, ImGui::GetCursorScreenPos().x), ImGui::GetCursorScreenPos().y));
     }
     if (ImGui::Button(dup.c_str())) out.row_command = RowCommand{index, RowAction::Duplicate};
+    probe_item(fmt::format("pages.duplicate.{}", index).c_str());
     if (can_delete) {
         ImGui::SameLine();
         ImGui::SetCursorScreenPos(
             ImVec2(std::max(del_x, ImGui::GetCursorScreenPos().x), ImGui::GetCursorScreenPos().y));
         if (ImGui::Button(del.c_str())) out.row_command = RowCommand{index, RowAction::Delete};
+        probe_item(fmt::format("pages.delete.{}", index).c_str());
     }
 }
 
@@ -124,10 +130,12 @@ void page_row_ui(EditorApp& app, std::size_t index, const HostTexture* thumbnail
         const float height = thumbnail_display_height(thumbnail->width(), thumbnail->height());
         const ImVec2 at = ImGui::GetCursorScreenPos();
         if (ImGui::InvisibleButton("##thumbnail", ImVec2(kThumbnailWidth, height))) out.row_click = index;
+        probe_item(fmt::format("pages.thumbnail.{}", index).c_str());
         draw->AddImage(thumbnail->id(), at, ImVec2(at.x + kThumbnailWidth, at.y + height));
         ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y));
     }
     if (page_row_title(index, page, current, inner_width)) out.row_click = index;
+    probe_item(fmt::format("pages.title.{}", index).c_str());
     page_row_buttons(app, index, pages.size(), start.x + card_width - kCardMargin, out);
     ImGui::EndGroup();
     const ImVec2 end(start.x + card_width, ImGui::GetItemRectMax().y + kCardMargin);
@@ -140,6 +148,7 @@ void page_row_ui(EditorApp& app, std::size_t index, const HostTexture* thumbnail
                   ImVec2(end.x - stroke / 2, end.y - stroke / 2),
                   to_imgui_color(current ? pal.accent : pal.border, 255), 8.0f, 0, stroke);
     draw->ChannelsMerge();
+    probe_rect(fmt::format("pages.card.{}", index).c_str(), start, end);
     ImGui::SetCursorScreenPos(ImVec2(start.x, end.y));
     ImGui::Dummy(ImVec2(card_width, 0));
 }

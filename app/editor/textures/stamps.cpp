@@ -67,7 +67,12 @@ std::uint64_t photo_stamp(const ComicElement& element) {
 
 std::uint64_t artwork_stamp(const ComicElement& element) {
     const std::uint64_t bytes = element.imageBytes ? element.imageBytes->size() : 0;
-    return fnv1a64(write_comic_element_json(element)) ^ bytes;
+    // The preview draws the element at its margin, wherever it stands on the
+    // page: moving it must not render it again (a drag would every frame).
+    ComicElement placed = element;
+    placed.frame.origin = {0, 0};
+    placed.imageBytes.reset();
+    return fnv1a64(write_comic_element_json(placed)) ^ bytes;
 }
 
 bool page_needs_background_texture(const ComicPage& page) {

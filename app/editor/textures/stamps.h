@@ -21,7 +21,8 @@ std::string photo_key_text(const PhotoAdjustments& adjustments);
 
 // The key text's hash xor the length of the element's compact JSON.
 std::uint64_t photo_stamp(const ComicElement& element);
-// The hash of the element's compact JSON xor the length of its bytes.
+// The hash of the element's compact JSON, its origin left out (the preview
+// does not depend on it), xor the length of its bytes.
 std::uint64_t artwork_stamp(const ComicElement& element);
 
 // Whether the page's background is a texture (a gradient or a texture other than none).

@@ -1,6 +1,7 @@
 #include "editor/textures/texture_caches.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "editor/document/workspace.h"
 #include "editor/textures/stamps.h"
@@ -10,6 +11,8 @@
 namespace vantrelo {
 
 namespace {
+
+constexpr std::chrono::milliseconds kUploadTimePerFrame{8};
 
 const std::shared_ptr<const std::vector<std::uint8_t>>* buffer_of(const ComicElement& e) {
     return e.imageBytes && e.imageBytes->shared() ? &e.imageBytes->shared() : nullptr;
@@ -100,7 +103,12 @@ void apply_texture_invalidation(TextureCaches& caches, TextureInvalidation& inva
 
 void take_finished_renders(TextureCaches& caches, EditorHost& host) {
     caches.frame += 1;
-    for (RenderResult& result : caches.renders.take_results()) {
+    for (RenderResult& result : caches.renders.take_results()) caches.arrived.push_back(std::move(result));
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t taken = 0;
+    for (; taken < caches.arrived.size(); ++taken) {
+        if (taken > 0 && std::chrono::steady_clock::now() - start > kUploadTimePerFrame) break;
+        RenderResult& result = caches.arrived[taken];
         if (result.generation != caches.generation) continue;
         if (result.kind == RenderJob::Kind::Thumbnail) {
             auto asked = caches.thumbnail_requests.find(result.id);
@@ -131,6 +139,11 @@ void take_finished_renders(TextureCaches& caches, EditorHost& host) {
             }
         }
     }
+    caches.arrived.erase(caches.arrived.begin(), caches.arrived.begin() + std::ptrdiff_t(taken));
+}
+
+bool texture_work_pending(const TextureCaches& caches) {
+    return !caches.arrived.empty() || caches.renders.busy();
 }
 
 const HostTexture* page_background_texture(TextureCaches& caches, EditorHost& host, const ComicPage& page) {

@@ -55,6 +55,9 @@ struct TextureCaches {
         std::weak_ptr<const std::vector<std::uint8_t>> bytes;
     };
     std::unordered_map<Uuid, PhotoRequest, UuidHash> photo_requests;
+    // Finished pictures not yet uploaded: a frame uploads a few, so that a
+    // burst of results never makes one long frame.
+    std::vector<RenderResult> arrived;
     // Raised when the document is replaced: late results of the old one are dropped.
     std::uint64_t generation = 0;
     std::uint64_t frame = 0;
@@ -75,8 +78,11 @@ struct TextureInvalidation;
 // Drops what the document commands marked stale, and clears the marks.
 void apply_texture_invalidation(TextureCaches& caches, TextureInvalidation& invalidated);
 
-// Starts a frame: uploads what the worker finished since the last one.
+// Starts a frame: uploads what the worker finished, up to a few milliseconds' worth.
 void take_finished_renders(TextureCaches& caches, EditorHost& host);
+
+// Pictures being made or waiting for upload.
+bool texture_work_pending(const TextureCaches& caches);
 
 // The page's background texture, rendered now when its stamp changed; none
 // when it cannot be made.

@@ -1,0 +1,294 @@
+// The canvas and the page list in whole editor frames: pointer gestures give
+// one undo step each, inline editing keeps its typing as one step, and the
+// texture caches render again only when what they show changed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "editor/canvas/viewport.h"
+#include "editor/document/commands.h"
+#include "editor/harness.h"
+#include "editor/layout_probe.h"
+#include "editor/panels/page_list.h"
+#include "photo_fixtures.h"
+
+namespace vantrelo {
+namespace {
+
+using testing::HeadlessEditor;
+
+// The canvas panel's rectangle in the harness's 1440 x 900 display.
+ScreenRect canvas_rect(EditorApp& app) {
+    const float left = app.panels.left_width, right = app.panels.right_width;
+    const float bottom = 900 - kStatusBarHeight - (app.panels.show_shelf ? kShelfHeight : 0);
+    return {ImVec2(left, kTopBarHeight), ImVec2(1440 - right, bottom)};
+}
+
+ImVec2 screen_centre_of(EditorApp& app, const ComicElement& e) {
+    const ComicPage& page = *app.current_page();
+    const ImVec2 origin = page_origin_on_screen(canvas_rect(app), page, app.canvas.zoom, app.canvas.pan);
+    return element_screen_frame(e, origin, app.canvas.zoom).center();
+}
+
+const ComicElement& first_of_kind(EditorApp& app, ElementKind kind) {
+    for (const ComicElement& e : app.current_page()->elements) {
+        if (e.kind == kind && !e.isLocked) return e;
+    }
+    throw std::runtime_error("no such element");
+}
+
+// Frames until the worker has delivered everything asked for.
+void settle(HeadlessEditor& h) {
+    for (int i = 0; i < 200; ++i) {
+        h.frame();
+        if (!texture_work_pending(h.app().caches)) {
+            h.frame();
+            if (!texture_work_pending(h.app().caches)) return;
+        }
+        h.app().caches.renders.wait_idle();
+    }
+    FAIL() << "renders never settled";
+}
+
+// Presses at `from`, moves to `to` in `steps` frames, releases.
+void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps) {
+    h.move_mouse(from);
+    h.frame();
+    h.press_mouse();
+    h.frame();
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        h.move_mouse(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        h.frame();
+    }
+    h.release_mouse();
+    h.frame();
+}
+
+void double_click(HeadlessEditor& h, ImVec2 at) {
+    h.move_mouse(at);
+    h.frame();
+    for (int i = 0; i < 2; ++i) {
+        h.press_mouse();
+        h.frame();
+        h.release_mouse();
+        h.frame();
+    }
+}
+
+platform::FrameInput key(platform::Key k, bool ctrl = false) {
+    platform::FrameInput input;
+    platform::KeyEvent event;
+    event.key = k;
+    event.modifiers.ctrl = ctrl;
+    input.keys.push_back(event);
+    return input;
+}
+
+TEST(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
+    HeadlessEditor h;
+    h.frames(2);
+    EditorApp& app = h.app();
+    const ComicElement& balloon = first_of_kind(app, ElementKind::Balloon);
+    const Uuid id = balloon.id;
+    const CanvasPoint before = balloon.frame.origin;
+    const ImVec2 at = screen_centre_of(app, balloon);
+
+    h.click(at);
+    EXPECT_EQ(app.selection.selected_element(), id);
+    EXPECT_TRUE(app.document.undo_stack.empty());
+    EXPECT_FALSE(app.document.dirty);
+    h.frames(30);  // past the double-click time
+
+    drag_pointer(h, at, ImVec2(at.x + 60, at.y + 37), 8);
+    EXPECT_EQ(app.document.undo_stack.size(), 1u);
+    EXPECT_EQ(app.canvas.drag.kind, CanvasDrag::Kind::Idle);
+    EXPECT_TRUE(app.canvas.snap_guides_x.empty());
+    const ComicElement* moved = app.find_on_current_page(id);
+    ASSERT_TRUE(moved);
+    // The whole pointer movement from the press, give or take a snap.
+    EXPECT_NEAR(moved->frame.origin.x - before.x, 60 / app.canvas.zoom, 5.01);
+    EXPECT_NEAR(moved->frame.origin.y - before.y, 37 / app.canvas.zoom, 5.01);
+    EXPECT_EQ(app.selection.selected_element(), id) << "the release after a drag is no click";
+    undo(app);
+    EXPECT_EQ(app.find_on_current_page(id)->frame.origin, before);
+}
+
+TEST(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
+    HeadlessEditor h;
+    h.frames(2);
+    EditorApp& app = h.app();
+    const ComicElement& balloon = first_of_kind(app, ElementKind::Balloon);
+    const Uuid id = balloon.id;
+    const double width = balloon.frame.size.width;
+    h.click(screen_centre_of(app, balloon));
+    const ImVec2 origin =
+        page_origin_on_screen(canvas_rect(app), *app.current_page(), app.canvas.zoom, app.canvas.pan);
+    const ScreenRect frame = element_screen_frame(*app.find_on_current_page(id), origin, app.canvas.zoom);
+    const ImVec2 handle(frame.max.x, frame.center().y);  // the right edge's handle
+    drag_pointer(h, handle, ImVec2(handle.x + 80, handle.y + 200), 8);
+    EXPECT_NEAR(app.find_on_current_page(id)->frame.size.width, width + 80 / app.canvas.zoom, 1e-3);
+    EXPECT_EQ(app.selection.selected_element(), id);
+    EXPECT_EQ(app.document.undo_stack.size(), 1u);
+}
+
+TEST(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
+    HeadlessEditor h;
+    h.frames(2);
+    EditorApp& app = h.app();
+    const ComicElement& caption = first_of_kind(app, ElementKind::Caption);
+    const Uuid id = caption.id;
+    const std::string original = caption.text;
+    const ImVec2 at = screen_centre_of(app, caption);
+    double_click(h, at);
+    ASSERT_EQ(app.selection.inline_edit, id);
+    EXPECT_EQ(app.document.undo_stack.size(), 1u);
+    h.frames(2);  // the focus request acts in the next frame
+    h.type_text("x");
+    h.frame();
+    h.type_text("yz");
+    h.frame();
+    EXPECT_EQ(app.find_on_current_page(id)->text, original + "xyz") << "typed at the end of the text";
+    EXPECT_EQ(app.document.undo_stack.size(), 1u);
+    h.frame(key(platform::Key::Escape));
+    EXPECT_FALSE(app.selection.inline_edit);
+    h.frames(2);
+    EXPECT_EQ(app.find_on_current_page(id)->text, original + "xyz");
+    undo(app);
+    EXPECT_EQ(app.find_on_current_page(id)->text, original);
+
+    // A second session is a new field: its cursor starts at the end again.
+    h.frames(30);  // past the double-click time
+    double_click(h, at);
+    h.frames(2);
+    h.type_text("!");
+    h.frame();
+    h.frame(key(platform::Key::Enter, true));
+    EXPECT_FALSE(app.selection.inline_edit);
+    EXPECT_EQ(app.find_on_current_page(id)->text, original + "!");
+}
+
+TEST(CanvasFrames, ThumbnailsRenderAgainOnlyWhenTheirPageChanges) {
+    HeadlessEditor h;
+    EditorApp& app = h.app();
+    add_page(app, 0);  // a no-op while the shell's commands are stubs
+    app.document.project.pages.push_back(new_page(2));
+    settle(h);
+    const int first = app.caches.renders.thumbnails_rendered();
+    EXPECT_EQ(first, int(app.document.project.pages.size()));
+    EXPECT_EQ(app.caches.thumbnail_textures.size(), app.document.project.pages.size());
+    h.frames(5);
+    EXPECT_EQ(app.caches.renders.thumbnails_rendered(), first);
+    // A page switch renders nothing.
+    app.selection.current_page = 1;
+    settle(h);
+    EXPECT_EQ(app.caches.renders.thumbnails_rendered(), first);
+    mark_page_changed(app);
+    settle(h);
+    EXPECT_EQ(app.caches.renders.thumbnails_rendered(), first + 1);
+}
+
+TEST(CanvasFrames, PreviewsRenderAgainOnlyWhenTheirStampChanges) {
+    HeadlessEditor h;
+    EditorApp& app = h.app();
+    settle(h);
+    const int first = app.caches.previews_rendered;
+    EXPECT_GT(first, 0);
+    h.frames(3);
+    EXPECT_EQ(app.caches.previews_rendered, first);
+    ComicElement* balloon = app.find_on_current_page(first_of_kind(app, ElementKind::Balloon).id);
+    balloon->frame.origin.x += 1;
+    h.frame();
+    EXPECT_EQ(app.caches.previews_rendered, first) << "a move keeps the preview";
+    balloon->frame.size.width += 1;
+    h.frame();
+    EXPECT_EQ(app.caches.previews_rendered, first + 1);
+    h.frame();
+    EXPECT_EQ(app.caches.previews_rendered, first + 1);
+}
+
+std::vector<std::uint8_t> grey_png(std::uint8_t grey) {
+    return fixtures::encode_grey_png(8, grey);
+}
+
+TEST(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
+    // Two photos whose files have the same length.
+    const std::vector<std::uint8_t> a = grey_png(40);
+    std::vector<std::uint8_t> b;
+    for (int g = 41; g < 256 && b.size() != a.size(); ++g) b = grey_png(std::uint8_t(g));
+    ASSERT_EQ(a.size(), b.size());
+
+    HeadlessEditor h;
+    EditorApp& app = h.app();
+    ComicElement* panel = app.find_on_current_page(first_of_kind(app, ElementKind::Panel).id);
+    const Uuid id = panel->id;
+    attach_element_photo(*panel, a);
+    settle(h);
+    const void* shown_a = app.caches.photo_textures.at(id).texture->id();
+
+    push_undo(app);
+    attach_element_photo(*app.find_on_current_page(id), b);
+    mark_page_changed(app);
+    settle(h);
+    const StampedTexture& entry_b = app.caches.photo_textures.at(id);
+    EXPECT_NE(entry_b.texture->id(), shown_a);
+    EXPECT_EQ(entry_b.bytes.lock(), app.find_on_current_page(id)->imageBytes->shared());
+
+    undo(app);
+    settle(h);
+    const StampedTexture& entry = app.caches.photo_textures.at(id);
+    EXPECT_EQ(entry.bytes.lock(), app.find_on_current_page(id)->imageBytes->shared())
+        << "the texture is of the photo the element holds now";
+}
+
+TEST(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
+    HeadlessEditor h;
+    EditorApp& app = h.app();
+    settle(h);
+    const Uuid page = app.document.project.pages[0].id;
+    ASSERT_TRUE(app.caches.thumbnail_textures.count(page));
+    h.host().fail_texture_upload = true;
+    mark_page_changed(app);
+    settle(h);
+    EXPECT_FALSE(app.caches.thumbnail_textures.count(page));
+    const int tried = app.caches.renders.thumbnails_rendered();
+    h.frames(3);
+    EXPECT_EQ(app.caches.renders.thumbnails_rendered(), tried) << "not tried again until the page changes";
+}
+
+TEST(CanvasFrames, PageNamesShowAsTyped) {
+    HeadlessEditor h;
+    EditorApp& app = h.app();
+    enable_layout_probe(std::nullopt);
+    // Format directives and id separators in a name are only text.
+    app.document.project.pages[0].name = "%s%n%d";
+    ComicPage second = new_page(2);
+    second.name = "A##B###C";
+    app.document.project.pages.push_back(second);
+    h.frames(2);
+    const auto title = probed_rect("pages.title.1");
+    ASSERT_TRUE(title);
+    h.click(title->centre());
+    EXPECT_EQ(app.selection.current_page, 1u);
+    EXPECT_TRUE(app.document.undo_stack.empty()) << "showing a page is no change";
+    ASSERT_TRUE(probed_rect("pages.delete.1"));
+    h.click(probed_rect("pages.delete.1")->centre());
+    EXPECT_EQ(app.document.project.pages.size(), 1u);
+    EXPECT_EQ(app.document.undo_stack.size(), 1u);
+    h.frame();
+    EXPECT_FALSE(probed_rect("pages.delete.0")) << "the last page has no Del";
+    EXPECT_TRUE(probed_rect("pages.duplicate.0"));
+}
+
+TEST(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {
+    struct Case {
+        unsigned w, h;
+        float shown;
+    } cases[] = {{102, 132, 92.0f * 132 / 102}, {183, 62, 48}, {102, 183, 130}, {0, 0, 48}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(thumbnail_display_height(c.w, c.h), c.shown) << c.w << "x" << c.h;
+}
+
+}  // namespace
+}  // namespace vantrelo
