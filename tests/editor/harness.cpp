@@ -1,5 +1,7 @@
 #include "editor/harness.h"
 
+#include <imgui_internal.h>
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -66,6 +68,31 @@ platform::Frame HeadlessEditor::frame(platform::FrameInput input) {
 
 void HeadlessEditor::frames(int count) {
     for (int i = 0; i < count; ++i) frame();
+}
+
+std::string HeadlessEditor::content_text(const std::function<void()>& content) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    // The toolkit ends logging with the window it started in, so it starts inside.
+    ImGui::Begin("###content_text", nullptr, ImGuiWindowFlags_NoSavedSettings);
+    // Depth 0: logging must not open tree nodes the user left closed.
+    ImGui::LogToBuffer(0);
+    content();
+    std::string text(context_->LogBuffer.c_str());
+    ImGui::LogFinish();
+    ImGui::End();
+    ImGui::Render();
+    return text;
+}
+
+std::optional<HeadlessEditor::WindowRect> HeadlessEditor::window_rect(const char* name) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    if (!window || !window->Active) return std::nullopt;
+    return WindowRect{window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y)};
 }
 
 void HeadlessEditor::move_mouse(ImVec2 position) {

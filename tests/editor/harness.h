@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <imgui.h>
 
@@ -31,6 +33,17 @@ class HeadlessEditor {
     platform::Frame frame(platform::FrameInput input = {});
     // Runs `count` frames without input.
     void frames(int count);
+    // Runs one frame of `content` alone inside a window, and returns the text it
+    // drew: every label, button and radio button (shown "(x)" when chosen, "( )"
+    // when not), as the toolkit logs it.
+    std::string content_text(const std::function<void()>& content);
+
+    // Where the window with this name (or "###id") was last drawn, if it was.
+    struct WindowRect {
+        ImVec2 min;
+        ImVec2 max;
+    };
+    std::optional<WindowRect> window_rect(const char* name);
 
     // Pointer and keyboard input for the next frame, as the toolkit's backend feeds it.
     void move_mouse(ImVec2 position);

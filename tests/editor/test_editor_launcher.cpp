@@ -29,7 +29,8 @@ TEST(Launcher, PassesOneAbsolutePathToTheOpener) {
     {
         // A stand-in opener that writes each argument on a line of its own.
         std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record.string() << ".part'\n"
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record.string()
+               << ".part'\n"
                << "mv '" << record.string() << ".part' '" << record.string() << "'\n";
     }
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vantrelo/templates.h"
 
@@ -21,6 +22,23 @@ struct TemplateAction {
     LayoutTemplate layout = 0;
     bool apply = false;  // true: replace the current page; false: add a new page
 };
+
+// One panel of a card's page miniature, in points from the card's top-left
+// corner, filled with its group's colour for its index.
+struct PreviewPanel {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    RgbaColor fill;
+};
+
+// The miniature's panels: the layout's rectangles scaled into the preview's
+// live area, each at least 2 x 2.
+std::vector<PreviewPanel> template_preview_panels(LayoutTemplate id);
+
+// Cards per row for the width the grid has: one per 168 points, at least 2.
+int template_grid_columns(float available_width);
 
 struct EditorApp;
 // The window's content; returns the action of a pressed button.

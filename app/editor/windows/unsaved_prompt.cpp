@@ -9,7 +9,9 @@
 
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
+#include "editor/layout_probe.h"
 #include "editor/look/filled_button.h"
+#include "editor/windows/label_id.h"
 
 namespace vantrelo {
 
@@ -59,13 +61,6 @@ void go_on(EditorApp& app, platform::Frame& frame) {
     }
 }
 
-std::string with_id(bool chinese, const LabelPair& label, const char* id) {
-    std::string text(tr(chinese, label));
-    text += "###";
-    text += id;
-    return text;
-}
-
 }  // namespace
 
 void unsaved_prompt_ui(EditorApp& app, platform::Frame& frame) {
@@ -77,12 +72,15 @@ void unsaved_prompt_ui(EditorApp& app, platform::Frame& frame) {
     ImGui::Dummy(ImVec2(0.0f, 12.0f));
 
     const ThemePalette& palette = app.appearance.palette;
-    const bool save = filled_button(with_id(chinese, texts.save_and_go_on, "save").c_str(), palette.accent,
-                                    RgbaColor{255, 255, 255, 255});
+    const bool save = filled_button(label_with_id(chinese, texts.save_and_go_on, "save").c_str(),
+                                    palette.accent, RgbaColor{255, 255, 255, 255});
+    probe_item("prompt.save");
     ImGui::SameLine();
-    const bool dont_save = ImGui::Button(with_id(chinese, texts.dont_save, "dont_save").c_str());
+    const bool dont_save = ImGui::Button(label_with_id(chinese, texts.dont_save, "dont_save").c_str());
+    probe_item("prompt.dont_save");
     ImGui::SameLine();
-    const bool cancel = ImGui::Button(with_id(chinese, {"Cancel", "取消"}, "cancel").c_str());
+    const bool cancel = ImGui::Button(label_with_id(chinese, {"Cancel", "取消"}, "cancel").c_str());
+    probe_item("prompt.cancel");
 
     if (save) {
         // A cancelled or failed save keeps the prompt open; the status line tells why.

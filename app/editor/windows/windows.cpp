@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "editor/document/asset_commands.h"
 #include "editor/document/commands.h"
 #include "editor/editor_app.h"
+#include "editor/windows/label_id.h"
 
 namespace vantrelo {
 
@@ -18,10 +20,7 @@ constexpr ImGuiWindowFlags kWindowFlags =
 
 // The title in this frame's language with an id that stays the same in both.
 std::string window_title(const EditorApp& app, const LabelPair& title, const char* id) {
-    std::string text(tr(app.shell.labels_chinese, title));
-    text += "###";
-    text += id;
-    return text;
+    return label_with_id(app.shell.labels_chinese, title, id);
 }
 
 void centre_next_window(ImVec2 default_size, ImGuiCond size_cond) {
@@ -59,7 +58,9 @@ void asset_library_window(EditorApp& app) {
     if (ImGui::Begin(title.c_str(), &open, kWindowFlags)) chosen = asset_library_ui(app);
     ImGui::End();
     if (!open) app.library.show_asset_library = false;
-    if (chosen) app.library.show_asset_library = false;
+    if (!chosen) return;
+    if (const BuiltinAsset* asset = find_builtin_asset(*chosen)) insert_builtin_asset(app, *asset);
+    app.library.show_asset_library = false;
 }
 
 void export_window(EditorApp& app) {

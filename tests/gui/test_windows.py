@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""The dialog windows in the real editor: exports through the export window and
+the GTK save dialog, an asset from the library, a layout applied and undone,
+and the unsaved-changes prompt's three answers to a close.
+
+    test_windows.py <vantrelo> <window_probe> <output folder>
+"""
+
+import json
+import os
+import struct
+import subprocess
+import sys
+import time
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantrelo_gui as gui  # noqa: E402
+
+EDITOR, WINDOW_PROBE, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def title(s):
+    return s.xdotool("getwindowname", s.window)
+
+
+def wait_until(predicate, timeout=30, s=None):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if predicate():
+            return True
+        if s:
+            s.poke()
+        time.sleep(0.1)
+    return False
+
+
+def click(s, name):
+    """Clicks a control once it has stopped moving: a window that sizes itself
+    to its content takes a frame or two to find its place."""
+    rect = s.wait_for(name)
+    for _ in range(20):
+        time.sleep(0.25)
+        s.poke()
+        now = s.wait_for(name)
+        if now == rect:
+            break
+        rect = now
+    s.click(name)
+
+
+def focus_save_dialog(s):
+    """GTK's save dialog, given the keyboard (there is no window manager to do it)."""
+    dialog = s.wait_window("Save", by="name")
+    time.sleep(0.5)
+    s.xdotool("windowfocus", "--sync", dialog)
+    time.sleep(0.2)
+
+
+def answer_save_dialog(s, path):
+    """Types a whole path into GTK's save dialog and confirms."""
+    focus_save_dialog(s)
+    s.key("ctrl+a")
+    s.type(path)
+    s.key("Return")
+
+
+def request_close(s):
+    """What a window manager sends when the user closes the window."""
+    subprocess.run([WINDOW_PROBE, "Vantrelo", os.path.join(s.home, "close.png"), "5"], env=s.env,
+                   capture_output=True, timeout=30)
+
+
+def png_size(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
+
+
+def export(s, fmt, dpi, path):
+    click(s, "toolbar.export")
+    click(s, f"export.format_{fmt}")
+    click(s, f"export.dpi_{dpi}")
+    click(s, "export.start")
+    answer_save_dialog(s, path)
+    s.wait_for("export.summary", timeout=120)
+
+
+def test_exports():
+    with gui.Session(EDITOR) as s:
+        pdf = os.path.join(OUT, "rooftop.pdf")
+        export(s, "pdf", 300, pdf)
+        check(os.path.exists(pdf), "the PDF is written")
+        qpdf = subprocess.run(["qpdf", "--check", pdf], capture_output=True, text=True)
+        check(qpdf.returncode == 0, "qpdf --check passes")
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+        pages = [line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")]
+        check(pages == ["1"], "the PDF has the sample's one page")
+        check("792 x 612 pts" in info, "the PDF page is 792 x 612 points")
+        images = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True).stdout
+        check(" 3300  2550 " in images, "the page image is 3300 x 2550 pixels (300 DPI)")
+        check("export.open_file" in s.layout() and "export.show_in_folder" in s.layout(),
+              "the summary offers Open File and Show in Folder")
+
+        png = os.path.join(OUT, "rooftop.png")
+        click(s, "export.format_png")
+        click(s, "export.dpi_150")
+        click(s, "export.start")
+        answer_save_dialog(s, png)
+        check(wait_until(lambda: png_size(png) is not None, 120, s), "the PNG is written")
+        check(png_size(png) == (1650, 1275), f"the PNG is 1650 x 1275 pixels at 150 DPI ({png_size(png)})")
+        s.wait_for("export.summary")
+
+        # A cancelled dialog keeps the last outcome on show.
+        click(s, "export.start")
+        focus_save_dialog(s)
+        s.key("Escape")
+        time.sleep(0.5)
+        check("export.summary" in s.layout(), "a cancelled dialog keeps the outcome")
+        click(s, "export.close")
+        s.wait_for("export.start", gone=True)
+        check(" *" not in title(s), "exporting leaves the document unchanged")
+
+
+def test_asset_and_template():
+    with gui.Session(EDITOR) as s:
+        click(s, "toolbar.assets")
+        click(s, "library.name.vector/badge_1")
+        s.wait_for("library.tab_all", gone=True)
+        check(wait_until(lambda: title(s).endswith(" *"), 5, s), "inserting an asset marks the document")
+
+        # Apply, save; undo, save again: the saved pages tell what the canvas shows.
+        project = os.path.join(s.home, "layout.vantrelo")
+        s.key("ctrl+s")
+        answer_save_dialog(s, project)
+        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the document is saved")
+        sample = saved_pages(project)
+        badge = sample[0]["elements"][-1]
+        check(badge.get("assetIdentifier") == "vector/badge_1" and badge["kind"] == "sticker",
+              "the badge is on the page as a sticker")
+        click(s, "toolbar.templates")
+        click(s, "chooser.apply.3")
+        s.wait_for("chooser.tab_all", gone=True)
+        s.key("ctrl+s")
+        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the applied layout is saved")
+        applied = saved_pages(project)
+        panels = [e for e in applied[0]["elements"] if e["kind"] == "panel"]
+        check(len(applied) == 1 and len(panels) == 4, "Apply puts the four panels of the grid on the page")
+        s.key("ctrl+z")
+        s.key("ctrl+s")
+        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the undone page is saved")
+        check(saved_pages(project) == sample, "undo brings the page back")
+
+
+def saved_pages(path):
+    with zipfile.ZipFile(path) as archive:
+        return json.loads(archive.read("document.json"))["pages"]
+
+
+def make_dirty(s):
+    click(s, "shelf.panel")
+    check(wait_until(lambda: title(s).endswith(" *"), 5, s), "the document has unsaved changes")
+
+
+def test_close_prompt():
+    with gui.Session(EDITOR) as s:
+        make_dirty(s)
+        request_close(s)
+        click(s, "prompt.cancel")
+        s.wait_for("prompt.cancel", gone=True)
+        check(s.proc.poll() is None, "Cancel keeps the editor open")
+        request_close(s)
+        click(s, "prompt.dont_save")
+        check(s.wait_exit(10) == 0, "Don't Save closes the editor")
+
+    with gui.Session(EDITOR) as s:
+        make_dirty(s)
+        request_close(s)
+        click(s, "prompt.save")
+        focus_save_dialog(s)
+        s.key("Escape")
+        time.sleep(0.5)
+        check(s.proc.poll() is None and "prompt.save" in s.layout(),
+              "a cancelled save leaves the prompt and the editor open")
+        project = os.path.join(OUT, "saved.vantrelo")
+        click(s, "prompt.save")
+        answer_save_dialog(s, project)
+        check(s.wait_exit(20) == 0, "Save & Close closes the editor after the save")
+        with open(project, "rb") as f:
+            check(f.read(2) == b"PK", "the project archive is written")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name in ("rooftop.pdf", "rooftop.png", "saved.vantrelo"):
+        if os.path.exists(os.path.join(OUT, name)):
+            os.remove(os.path.join(OUT, name))
+    for test in (test_exports, test_asset_and_template, test_close_prompt):
+        print(f"--- {test.__name__}", flush=True)
+        try:
+            test()
+        except gui.GuiError as e:
+            check(False, f"{test.__name__}: {e}")
+    if failures:
+        print(f"{len(failures)} failed", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
