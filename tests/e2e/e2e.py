@@ -250,15 +250,18 @@ def build_comic(s, work):
 
     step("Chinese and dark, and back")
     page_list_floor = (20, s.rect("canvas")[3] - 160, 196, s.rect("canvas")[3] - 20)
+    english = s.rect("toolbar.templates")
     s.click("toolbar.language")
     s.click("toolbar.theme")
     time.sleep(0.5)
     check(shade(s, "e2e-05-dark-chinese.png", page_list_floor, DARK_BG) == 1.0, "the dark theme shows")
-    check(wait_until(lambda: "toolbar.language" in s.layout(), 5, s), "the toolbar is still there")
+    # "模板库 (65)" is narrower than "Templates (65)".
+    check(wait_until(lambda: s.rect("toolbar.templates") != english, 5, s), "the labels change language")
     s.click("toolbar.language")
     s.click("toolbar.theme")
     time.sleep(0.5)
     check(shade(s, "e2e-06-light.png", page_list_floor, LIGHT_BG) == 1.0, "the light theme is back")
+    check(wait_until(lambda: s.rect("toolbar.templates") == english, 5, s), "the English labels are back")
 
     step("exported as PDF and as PNG")
     s.click(beside_page(s))
@@ -376,12 +379,15 @@ def main():
         reopen(saved, work, document, assets)
     except (gui.GuiError, AssertionError, OSError, KeyError) as e:
         check(False, f"the run stopped: {type(e).__name__}: {e}")
-    print(f"figure: whole run {time.time() - started:.0f} s")
-    if "resident" in figures and figures["resident"] is not None:
-        print(f"figure: resident memory before the close {figures['resident']:.0f} MiB")
+    lines = [f"figure: whole run {time.time() - started:.0f} s"]
+    if figures.get("resident") is not None:
+        lines.append(f"figure: resident memory before the close {figures['resident']:.0f} MiB")
     if "longest" in figures:
-        print(f"figure: longest frame {figures['longest']:.1f} ms of {figures['frames']} frames, "
-              f"peak resident {figures['peak']:.0f} MiB")
+        lines.append(f"figure: longest frame {figures['longest']:.1f} ms of {figures['frames']} frames, "
+                     f"peak resident {figures['peak']:.0f} MiB")
+    print("\n".join(lines))
+    with open(os.path.join(OUT, "figures.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
     if failures:
         print(f"{len(failures)} checks failed", flush=True)
         return 1
