@@ -22,6 +22,7 @@ printed as "figure:" lines.
 import json
 import os
 import re
+import select
 import shutil
 import struct
 import subprocess
@@ -43,6 +44,29 @@ TYPED = "WHERE TO?"
 DARK_BG, LIGHT_BG = "181B20", "FFFFFF"
 
 failures = []
+
+
+class Session(gui.Session):
+    """The shared driver's session on a display that Xvfb picks itself: runs
+    side by side can then never end up on one server."""
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n") and select.select([pipe], [], [], 10)[0]:
+                chunk = pipe.read(16)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip().isdigit():
+            self._end(self.xvfb)
+            raise gui.GuiError("Xvfb did not start")
+        self.display = f":{number.strip().decode()}"
 
 
 def check(condition, what):
@@ -343,7 +367,7 @@ def reopen(saved, work, document, assets):
     step("a new start: the file opened and saved again unchanged")
     copy = os.path.join(work, "copy.vantrelo")
     shutil.copyfile(saved, copy)
-    with gui.Session(EDITOR, cwd=work) as s:
+    with Session(EDITOR, cwd=work) as s:
         s.click("toolbar.open")
         answer_file_dialog(s, "Open", "copy.vantrelo")
         check(wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10, s), "the file opens")
@@ -373,7 +397,7 @@ def main():
     started = time.time()
     figures = {}
     try:
-        with gui.Session(EDITOR, cwd=work, env={"VANTRELO_FRAME_STATS": "1"}) as s:
+        with Session(EDITOR, cwd=work, env={"VANTRELO_FRAME_STATS": "1"}) as s:
             saved, dialog_photo, dropped_photo, figures = build_comic(s, work)
         document, assets = check_saved(saved, work, dialog_photo, dropped_photo)
         reopen(saved, work, document, assets)
