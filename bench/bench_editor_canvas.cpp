@@ -87,9 +87,8 @@ ImVec2 centre_on_screen(EditorApp& app, const ComicElement& e) {
     return element_screen_frame(e, origin, app.canvas.zoom).center();
 }
 
-// Presses on the element, drags it around for `frames` frames, releases.
-Stats drag(EditorApp& app, const ComicElement& e, int frames, Stats* editor_only) {
-    const ImVec2 at = centre_on_screen(app, e);
+// Presses at `at`, drags around for `frames` frames, releases.
+Stats drag_from(EditorApp& app, ImVec2 at, int frames, Stats* editor_only) {
     run_frame(app, at, false);
     run_frame(app, at, true);
     std::vector<double> times, editor;
@@ -103,6 +102,17 @@ Stats drag(EditorApp& app, const ComicElement& e, int frames, Stats* editor_only
     run_frame(app, at, false);
     *editor_only = stats_of(editor);
     return stats_of(times);
+}
+
+Stats drag(EditorApp& app, const ComicElement& e, int frames, Stats* editor_only) {
+    return drag_from(app, centre_on_screen(app, e), frames, editor_only);
+}
+
+// The selected element's bottom-right resize handle on screen.
+ImVec2 corner_on_screen(EditorApp& app, const ComicElement& e) {
+    const ImVec2 origin =
+        page_origin_on_screen(canvas_rect(app), *app.current_page(), app.canvas.zoom, app.canvas.pan);
+    return element_screen_frame(e, origin, app.canvas.zoom).max;
 }
 
 std::size_t resident_mib() {
@@ -218,6 +228,10 @@ int main() {
     Stats editor;
     const Stats sample = drag(*app, *balloon, 240, &editor);
     report("sample page, dragging a balloon", sample, editor);
+    // Selected by the drag; now its corner: the preview is rendered again every frame.
+    for (int i = 0; i < 30; ++i) run_frame(*app, ImVec2(-1, -1), false);
+    const Stats resize = drag_from(*app, corner_on_screen(*app, *balloon), 120, &editor);
+    report("sample page, resizing a balloon from its corner", resize, editor);
 
     // The big document, opened as Open does.
     const auto build_start = Clock::now();

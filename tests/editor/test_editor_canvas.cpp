@@ -51,8 +51,8 @@ void settle(HeadlessEditor& h) {
     FAIL() << "renders never settled";
 }
 
-// Presses at `from`, moves to `to` in `steps` frames, releases.
-void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps) {
+// Presses at `from`, moves to `to` in `steps` frames, releases unless told to hold.
+void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps, bool release = true) {
     h.move_mouse(from);
     h.frame();
     h.press_mouse();
@@ -62,6 +62,7 @@ void drag_pointer(HeadlessEditor& h, ImVec2 from, ImVec2 to, int steps) {
         h.move_mouse(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
         h.frame();
     }
+    if (!release) return;
     h.release_mouse();
     h.frame();
 }
@@ -86,10 +87,15 @@ platform::FrameInput key(platform::Key k, bool ctrl = false) {
     return input;
 }
 
-TEST(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
+// A fresh editor whose canvas has fitted the sample page.
+class CanvasFrames : public ::testing::Test {
+  protected:
+    void SetUp() override { h.frames(2); }
     HeadlessEditor h;
-    h.frames(2);
     EditorApp& app = h.app();
+};
+
+TEST_F(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
     const ComicElement& balloon = first_of_kind(app, ElementKind::Balloon);
     const Uuid id = balloon.id;
     const CanvasPoint before = balloon.frame.origin;
@@ -115,10 +121,7 @@ TEST(CanvasFrames, ADragGivesOneUndoStepAndAClickNone) {
     EXPECT_EQ(app.find_on_current_page(id)->frame.origin, before);
 }
 
-TEST(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
-    HeadlessEditor h;
-    h.frames(2);
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
     const ComicElement& balloon = first_of_kind(app, ElementKind::Balloon);
     const Uuid id = balloon.id;
     const double width = balloon.frame.size.width;
@@ -127,16 +130,18 @@ TEST(CanvasFrames, AResizeReleasedOutsideTheElementKeepsItSelected) {
         page_origin_on_screen(canvas_rect(app), *app.current_page(), app.canvas.zoom, app.canvas.pan);
     const ScreenRect frame = element_screen_frame(*app.find_on_current_page(id), origin, app.canvas.zoom);
     const ImVec2 handle(frame.max.x, frame.center().y);  // the right edge's handle
-    drag_pointer(h, handle, ImVec2(handle.x + 80, handle.y + 200), 8);
+    drag_pointer(h, handle, ImVec2(handle.x + 80, handle.y + 200), 8, false);
+    EXPECT_TRUE(app.caches.artwork_textures.at(id).draft) << "a reshaping drag draws drafts";
+    h.release_mouse();
+    h.frame();
+    h.frame();
+    EXPECT_FALSE(app.caches.artwork_textures.at(id).draft) << "the full preview once the drag is over";
     EXPECT_NEAR(app.find_on_current_page(id)->frame.size.width, width + 80 / app.canvas.zoom, 1e-3);
     EXPECT_EQ(app.selection.selected_element(), id);
     EXPECT_EQ(app.document.undo_stack.size(), 1u);
 }
 
-TEST(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
-    HeadlessEditor h;
-    h.frames(2);
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
     const ComicElement& caption = first_of_kind(app, ElementKind::Caption);
     const Uuid id = caption.id;
     const std::string original = caption.text;
@@ -169,10 +174,8 @@ TEST(CanvasFrames, InlineEditingKeepsItsTypingAsOneUndoStep) {
     EXPECT_EQ(app.find_on_current_page(id)->text, original + "!");
 }
 
-TEST(CanvasFrames, ThumbnailsRenderAgainOnlyWhenTheirPageChanges) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
-    add_page(app, 0);  // a no-op while the shell's commands are stubs
+TEST_F(CanvasFrames, ThumbnailsRenderAgainOnlyWhenTheirPageChanges) {
+    add_page(app, 0);
     app.document.project.pages.push_back(new_page(2));
     settle(h);
     const int first = app.caches.renders.thumbnails_rendered();
@@ -189,9 +192,7 @@ TEST(CanvasFrames, ThumbnailsRenderAgainOnlyWhenTheirPageChanges) {
     EXPECT_EQ(app.caches.renders.thumbnails_rendered(), first + 1);
 }
 
-TEST(CanvasFrames, PreviewsRenderAgainOnlyWhenTheirStampChanges) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, PreviewsRenderAgainOnlyWhenTheirStampChanges) {
     settle(h);
     const int first = app.caches.previews_rendered;
     EXPECT_GT(first, 0);
@@ -212,15 +213,13 @@ std::vector<std::uint8_t> grey_png(std::uint8_t grey) {
     return fixtures::encode_grey_png(8, grey);
 }
 
-TEST(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
+TEST_F(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
     // Two photos whose files have the same length.
     const std::vector<std::uint8_t> a = grey_png(40);
     std::vector<std::uint8_t> b;
     for (int g = 41; g < 256 && b.size() != a.size(); ++g) b = grey_png(std::uint8_t(g));
     ASSERT_EQ(a.size(), b.size());
 
-    HeadlessEditor h;
-    EditorApp& app = h.app();
     ComicElement* panel = app.find_on_current_page(first_of_kind(app, ElementKind::Panel).id);
     const Uuid id = panel->id;
     attach_element_photo(*panel, a);
@@ -242,9 +241,7 @@ TEST(CanvasFrames, AnUndoToAnotherPhotoOfTheSameLengthShowsThatPhoto) {
         << "the texture is of the photo the element holds now";
 }
 
-TEST(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
     settle(h);
     const Uuid page = app.document.project.pages[0].id;
     ASSERT_TRUE(app.caches.thumbnail_textures.count(page));
@@ -257,21 +254,20 @@ TEST(CanvasFrames, AFailedThumbnailShowsNoPictureRatherThanAStaleOne) {
     EXPECT_EQ(app.caches.renders.thumbnails_rendered(), tried) << "not tried again until the page changes";
 }
 
-TEST(CanvasFrames, PageNamesShowAsTyped) {
-    HeadlessEditor h;
-    EditorApp& app = h.app();
+TEST_F(CanvasFrames, PageNamesShowAsTyped) {
     enable_layout_probe(std::nullopt);
     // Format directives and id separators in a name are only text.
     app.document.project.pages[0].name = "%s%n%d";
     ComicPage second = new_page(2);
     second.name = "A##B###C";
     app.document.project.pages.push_back(second);
-    h.frames(2);
+    settle(h);  // the cards grow when their thumbnails arrive
     const auto title = probed_rect("pages.title.1");
     ASSERT_TRUE(title);
     h.click(title->centre());
     EXPECT_EQ(app.selection.current_page, 1u);
     EXPECT_TRUE(app.document.undo_stack.empty()) << "showing a page is no change";
+    settle(h);
     ASSERT_TRUE(probed_rect("pages.delete.1"));
     h.click(probed_rect("pages.delete.1")->centre());
     EXPECT_EQ(app.document.project.pages.size(), 1u);
@@ -279,9 +275,16 @@ TEST(CanvasFrames, PageNamesShowAsTyped) {
     h.frame();
     EXPECT_FALSE(probed_rect("pages.delete.0")) << "the last page has no Del";
     EXPECT_TRUE(probed_rect("pages.duplicate.0"));
+
+    // "+ Blank" adds a page after the cards of this frame were drawn.
+    h.click(probed_rect("pages.add_blank")->centre());
+    h.frame();
+    EXPECT_EQ(app.document.project.pages.size(), 2u);
+    EXPECT_EQ(app.selection.current_page, 1u);
+    EXPECT_TRUE(probed_rect("pages.card.1"));
 }
 
-TEST(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {
+TEST_F(CanvasFrames, ThumbnailHeightKeepsThePageProportionsWithinLimits) {
     struct Case {
         unsigned w, h;
         float shown;

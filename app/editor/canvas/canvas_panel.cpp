@@ -129,8 +129,7 @@ void probe_page(const EditorApp& app, const ComicPage& page, const CanvasView& v
 }  // namespace
 
 void canvas_ui(EditorApp& app, platform::Frame& frame) {
-    const bool finished_before = texture_work_pending(app.caches);
-    take_finished_renders(app.caches, app.host);
+    const bool uploaded = take_finished_renders(app.caches, app.host) > 0;
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
     const ScreenRect canvas{pos, ImVec2(pos.x + size.x, pos.y + size.y)};
@@ -180,7 +179,11 @@ void canvas_ui(EditorApp& app, platform::Frame& frame) {
     drawing.corner_edit = app.selection.corner_edit;
     drawing.inline_edit = app.selection.inline_edit;
     if (page) {
-        textures = prepare_page_textures(app.caches, app.host, *page, app.render_fonts);
+        // A resize, tail or corner drag renders the element's preview every frame: drafts meanwhile.
+        std::optional<Uuid> reshaping;
+        if (view_state.drag.kind != CanvasDrag::Kind::Idle && view_state.drag.kind != CanvasDrag::Kind::Move)
+            reshaping = view_state.drag.element_id;
+        textures = prepare_page_textures(app.caches, app.host, *page, app.render_fonts, reshaping);
         bridges = balloon_bridges(*page);
         drawing.textures = &textures;
         drawing.bridges = &bridges;
@@ -200,10 +203,11 @@ void canvas_ui(EditorApp& app, platform::Frame& frame) {
 
     trim_texture_caches(app.caches);
     // Pictures still being made arrive without input: look for them shortly.
-    if (app.caches.renders.busy())
+    if (uploaded || !app.caches.arrived.empty()) {
+        frame.request_repaint();  // the page list drew before these arrived, or more wait for upload
+    } else if (texture_work_pending(app.caches)) {
         frame.request_repaint_after(std::chrono::milliseconds(30));
-    else if (finished_before)
-        frame.request_repaint();
+    }
 }
 
 }  // namespace vantrelo

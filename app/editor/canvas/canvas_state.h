@@ -42,8 +42,6 @@ struct CanvasState {
     bool primary_pressed = false;
     bool primary_dragging = false;
     bool primary_double_clicked = false;
-    // Panning with the middle or secondary button, or the primary with Space.
-    bool panning = false;
 };
 
 // The canvas in the central panel: page, elements, handles, and the pointer's edits.

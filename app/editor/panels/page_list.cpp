@@ -29,6 +29,7 @@ struct RowCommand {
 };
 
 struct PageListFrame {
+    bool add_blank = false;
     std::optional<std::size_t> row_click;
     std::optional<RowCommand> row_command;
 };
@@ -40,7 +41,7 @@ float button_width(const char* label) {
     return ImGui::CalcTextSize(label, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
 }
 
-void pages_heading_row(EditorApp& app) {
+void pages_heading_row(EditorApp& app, PageListFrame& out) {
     const bool zh = app.shell.labels_chinese;
     if (app.fonts.large) ImGui::PushFont(app.fonts.large);
     const std::string_view heading = tr(zh, "Pages", "页面列表");
@@ -49,7 +50,7 @@ void pages_heading_row(EditorApp& app) {
     const std::string label = fmt::format("{}###add_blank_page", tr(zh, "+ Blank", "+ 空白页"));
     const float width = button_width(label.c_str());
     ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - width, ImGui::GetCursorPosX()));
-    if (ImGui::Button(label.c_str())) add_page(app, LayoutTemplate{0});
+    if (ImGui::Button(label.c_str())) out.add_blank = true;
     probe_item("pages.add_blank");
 }
 
@@ -183,13 +184,14 @@ void page_list_ui(EditorApp& app) {
     const std::vector<const HostTexture*> thumbnails =
         page_thumbnails(app.caches, app.host, pages, app.document.page_versions, app.selection.current_page);
 
+    // Every change waits until the cards are drawn: they are drawn from the pages as they were.
+    PageListFrame out;
     ImGui::Dummy(ImVec2(0, 6));
-    pages_heading_row(app);
+    pages_heading_row(app, out);
     ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
 
-    PageListFrame out;
     ImGui::BeginChild("##page_rows", ImVec2(0, 0), false);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         ImGui::PushID(int(i));
@@ -199,6 +201,7 @@ void page_list_ui(EditorApp& app) {
     }
     ImGui::EndChild();
 
+    if (out.add_blank) add_page(app, LayoutTemplate{0});
     if (out.row_click) select_page(app, *out.row_click);
     if (out.row_command) apply_row_command(app, *out.row_command);
 }

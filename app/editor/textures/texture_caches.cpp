@@ -13,6 +13,8 @@ namespace vantrelo {
 namespace {
 
 constexpr std::chrono::milliseconds kUploadTimePerFrame{8};
+// The renderer draws previews at no smaller scale.
+constexpr float kSmallestPreviewScale = 0.4f;
 
 const std::shared_ptr<const std::vector<std::uint8_t>>* buffer_of(const ComicElement& e) {
     return e.imageBytes && e.imageBytes->shared() ? &e.imageBytes->shared() : nullptr;
@@ -101,7 +103,7 @@ void apply_texture_invalidation(TextureCaches& caches, TextureInvalidation& inva
     invalidated = {};
 }
 
-void take_finished_renders(TextureCaches& caches, EditorHost& host) {
+std::size_t take_finished_renders(TextureCaches& caches, EditorHost& host) {
     caches.frame += 1;
     for (RenderResult& result : caches.renders.take_results()) caches.arrived.push_back(std::move(result));
     const auto start = std::chrono::steady_clock::now();
@@ -117,7 +119,7 @@ void take_finished_renders(TextureCaches& caches, EditorHost& host) {
             if (result.image) texture = upload_picture(host, std::move(*result.image));
             if (texture) {
                 caches.thumbnail_textures[result.id] =
-                    StampedTexture{result.stamp, std::move(*texture), {}, false, caches.frame};
+                    StampedTexture{result.stamp, std::move(*texture), {}, false, caches.frame, false};
             } else if (latest) {
                 // A failed render shows no picture rather than a stale one.
                 caches.thumbnail_textures.erase(result.id);
@@ -128,7 +130,7 @@ void take_finished_renders(TextureCaches& caches, EditorHost& host) {
             if (!result.image) continue;  // the cache stays as it was
             auto texture = upload_picture(host, std::move(*result.image));
             if (!texture) continue;
-            StampedTexture entry{result.stamp, std::move(*texture), result.bytes, true, caches.frame};
+            StampedTexture entry{result.stamp, std::move(*texture), result.bytes, true, caches.frame, false};
             caches.photo_textures[result.id] = std::move(entry);
             auto asked = caches.photo_requests.find(result.id);
             if (asked != caches.photo_requests.end() && asked->second.stamp == result.stamp) {
@@ -140,6 +142,7 @@ void take_finished_renders(TextureCaches& caches, EditorHost& host) {
         }
     }
     caches.arrived.erase(caches.arrived.begin(), caches.arrived.begin() + std::ptrdiff_t(taken));
+    return taken;
 }
 
 bool texture_work_pending(const TextureCaches& caches) {
@@ -157,7 +160,7 @@ const HostTexture* page_background_texture(TextureCaches& caches, EditorHost& ho
         if (!texture) return nullptr;
         it = caches.background_textures
                  .insert_or_assign(page.id,
-                                   StampedTexture{stamp, std::move(*texture), {}, false, caches.frame})
+                                   StampedTexture{stamp, std::move(*texture), {}, false, caches.frame, false})
                  .first;
     }
     it->second.last_used = caches.frame;
@@ -165,19 +168,22 @@ const HostTexture* page_background_texture(TextureCaches& caches, EditorHost& ho
 }
 
 const HostTexture* vector_artwork_texture(TextureCaches& caches, EditorHost& host, const ComicElement& e,
-                                          const RenderFonts& fonts) {
+                                          const RenderFonts& fonts, bool draft) {
     const std::uint64_t stamp = artwork_stamp(e);
     auto it = caches.artwork_textures.find(e.id);
-    if (it == caches.artwork_textures.end() || !artwork_matches(it->second, e, stamp)) {
-        const float zoom = preview_scale(e.frame.size);
+    const bool usable = it != caches.artwork_textures.end() && artwork_matches(it->second, e, stamp) &&
+                        (draft || !it->second.draft);
+    if (!usable) {
+        const float full = preview_scale(e.frame.size);
         // Past what the renderer draws at its smallest scale the element goes without a preview.
-        if (zoom < 0.4f) return nullptr;
+        if (full < kSmallestPreviewScale) return nullptr;
+        const float zoom = draft ? std::max(full * 0.5f, kSmallestPreviewScale) : full;
         caches.previews_rendered += 1;
         std::optional<RgbaImage> image = render_element_preview(e, fonts, zoom, kPreviewMargin);
         if (!image) return nullptr;
         auto texture = upload_picture(host, std::move(*image));
         if (!texture) return nullptr;
-        StampedTexture entry{stamp, std::move(*texture), {}, buffer_of(e) != nullptr, caches.frame};
+        StampedTexture entry{stamp, std::move(*texture), {}, buffer_of(e) != nullptr, caches.frame, draft};
         if (const auto* buffer = buffer_of(e)) entry.bytes = *buffer;
         it = caches.artwork_textures.insert_or_assign(e.id, std::move(entry)).first;
     }
@@ -186,7 +192,7 @@ const HostTexture* vector_artwork_texture(TextureCaches& caches, EditorHost& hos
 }
 
 FrameTextures prepare_page_textures(TextureCaches& caches, EditorHost& host, const ComicPage& page,
-                                    const RenderFonts& fonts) {
+                                    const RenderFonts& fonts, const std::optional<Uuid>& reshaping) {
     FrameTextures out;
     for (const ComicElement& e : page.elements) {
         const bool photo_kind =
@@ -195,7 +201,9 @@ FrameTextures prepare_page_textures(TextureCaches& caches, EditorHost& host, con
             if (const HostTexture* t = photo_texture(caches, host, e)) out.photos[e.id] = t;
         }
         if (element_needs_preview(e)) {
-            if (const HostTexture* t = vector_artwork_texture(caches, host, e, fonts)) out.artwork[e.id] = t;
+            const bool draft = reshaping == e.id;
+            if (const HostTexture* t = vector_artwork_texture(caches, host, e, fonts, draft))
+                out.artwork[e.id] = t;
         }
     }
     return out;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,7 @@ struct StampedTexture {
     std::weak_ptr<const std::vector<std::uint8_t>> bytes;
     bool had_bytes = false;
     std::uint64_t last_used = 0;  // the frame that last drew it
+    bool draft = false;           // a preview at reduced scale, made while its element is reshaped
 };
 
 inline constexpr std::size_t kTextureBudgetBytes = std::size_t(256) << 20;
@@ -78,8 +80,9 @@ struct TextureInvalidation;
 // Drops what the document commands marked stale, and clears the marks.
 void apply_texture_invalidation(TextureCaches& caches, TextureInvalidation& invalidated);
 
-// Starts a frame: uploads what the worker finished, up to a few milliseconds' worth.
-void take_finished_renders(TextureCaches& caches, EditorHost& host);
+// Starts a frame: uploads what the worker finished, up to a few milliseconds'
+// worth; returns how many results it took.
+std::size_t take_finished_renders(TextureCaches& caches, EditorHost& host);
 
 // Pictures being made or waiting for upload.
 bool texture_work_pending(const TextureCaches& caches);
@@ -88,12 +91,17 @@ bool texture_work_pending(const TextureCaches& caches);
 // when it cannot be made.
 const HostTexture* page_background_texture(TextureCaches& caches, EditorHost& host, const ComicPage& page);
 
-// Photo textures (from the worker) and previews (rendered now) of the page's elements.
+// Photo textures (from the worker) and previews (rendered now) of the page's
+// elements. The element being reshaped by a drag, if any, gets draft previews.
 FrameTextures prepare_page_textures(TextureCaches& caches, EditorHost& host, const ComicPage& page,
-                                    const RenderFonts& fonts);
+                                    const RenderFonts& fonts,
+                                    const std::optional<Uuid>& reshaping = std::nullopt);
 // The preview of one element, rendered again when its stamp or photo changed.
+// A draft (while a drag reshapes the element, so every frame renders one) has
+// half the scale; the full preview follows once the drag is over.
 const HostTexture* vector_artwork_texture(TextureCaches& caches, EditorHost& host,
-                                          const ComicElement& element, const RenderFonts& fonts);
+                                          const ComicElement& element, const RenderFonts& fonts,
+                                          bool draft = false);
 
 // One thumbnail per page, in page order; a page whose thumbnail is not ready
 // yet, or failed, has none. `current` is asked for first.
