@@ -122,6 +122,31 @@ def wait_count(s, prefix, n, timeout=10):
     return wait_until(lambda: count(s, prefix) == n, timeout, s)
 
 
+def stable_rect(s, name, unlike=None, timeout=5):
+    """The control's rectangle once the layout dump shows it still for a moment
+    (and, given `unlike`, no longer there)."""
+    deadline = time.time() + timeout
+    last = s.rect(name)
+    while time.time() < deadline:
+        time.sleep(0.25)
+        s.poke()
+        now = s.rect(name)
+        if now == last and now != unlike:
+            return now
+        last = now
+    return last
+
+
+def click_until(s, name, shown, what, tries=3):
+    """Clicks a control until what it does shows (a click on a busy editor may
+    come before its window has the pointer back)."""
+    for _ in range(tries):
+        s.click(name)
+        if wait_until(shown, 4, s):
+            return check(True, what)
+    return check(False, what)
+
+
 def settled_click(s, name):
     """Clicks a control once it has stopped moving (windows that size themselves
     are placed a frame or two late)."""
@@ -185,6 +210,7 @@ def of_kind(page, kind):
 def build_comic(s, work):
     """The first run, up to the save and the close through the prompt."""
     check(title(s) == "Vantrelo — Rooftop Express", "the editor starts on the sample")
+    at_start = resident_mib(s.proc.pid)
     s.screenshot(os.path.join(OUT, "e2e-01-start.png"))
 
     step("a layout added as a page, another applied to it")
@@ -234,10 +260,10 @@ def build_comic(s, work):
 
     step("the balloon moved and resized")
     time.sleep(0.4)
-    before = s.rect("canvas.balloon.0")
+    before = stable_rect(s, "canvas.balloon.0")
     centre = s.centre("canvas.balloon.0")
     s.drag(centre, (centre[0] - 120, centre[1] - 90))
-    moved = s.rect("canvas.balloon.0")
+    moved = stable_rect(s, "canvas.balloon.0", unlike=before)
     check(abs(moved[0] - before[0] + 120) < 8 and abs(moved[1] - before[1] + 90) < 8,
           "the balloon follows the pointer")
     s.key("ctrl+z")
@@ -246,9 +272,9 @@ def build_comic(s, work):
     check(wait_until(lambda: s.rect("canvas.balloon.0") == moved, 5, s), "redo moves it again")
     time.sleep(0.4)
     s.click("canvas.balloon.0")
-    _, _, x1, y1 = s.rect("canvas.balloon.0")
+    _, _, x1, y1 = stable_rect(s, "canvas.balloon.0")
     s.drag((x1, y1), (x1 + 50, y1 + 40))
-    resized = s.rect("canvas.balloon.0")
+    resized = stable_rect(s, "canvas.balloon.0", unlike=moved)
     check(resized[0] == moved[0] and resized[2] - moved[2] > 30, "the corner handle resizes it")
 
     step("a lettering from the shelf, where the balloon was")
@@ -312,7 +338,7 @@ def build_comic(s, work):
     s.click("shelf.caption")
     check(wait_until(lambda: title(s).endswith(" *"), 5, s), "a last change after the save")
     s.screenshot(os.path.join(OUT, "e2e-08-before-close.png"))
-    figures = {"resident": resident_mib(s.proc.pid)}
+    figures = {"resident": resident_mib(s.proc.pid), "resident at start": at_start}
     request_close(s)
     settled_click(s, "prompt.save")
     check(s.wait_exit(20) == 0, "Save & Close ends the editor with status 0")
@@ -373,9 +399,9 @@ def reopen(saved, work, document, assets):
         check(wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10, s), "the file opens")
         check(wait_until(lambda: "pages.card.1" in s.layout(), 5, s), "both pages are listed")
         for i, page in enumerate(document["pages"]):
-            s.click(f"pages.title.{i}")
-            check(wait_count(s, "canvas.element.", len(page["elements"])),
-                  f"page {i + 1} shows its {len(page['elements'])} elements")
+            n = len(page["elements"])
+            click_until(s, f"pages.title.{i}", lambda: count(s, "canvas.element.") == n,
+                        f"page {i + 1} shows its {n} elements")
         s.screenshot(os.path.join(OUT, "e2e-09-reopened.png"))
         before = os.path.getmtime(copy)
         s.key("ctrl+s")
@@ -387,6 +413,58 @@ def reopen(saved, work, document, assets):
     check(again["pages"] == document["pages"], "every page and element came back")
     check(again_assets == assets, "every photo came back")
     check(again["title"] == document["title"] and again["id"] == document["id"], "the title and id came back")
+    return copy
+
+
+def page_commands_and_shortcuts(copy, document):
+    step("page commands, keys and zoom, then closed without saving")
+    before = os.path.getmtime(copy)
+    with Session(EDITOR, cwd=work_folder(copy)) as s:
+        s.click("toolbar.open")
+        answer_file_dialog(s, "Open", os.path.basename(copy))
+        check(wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10, s), "the file opens again")
+        s.wait_for("pages.card.1")
+        time.sleep(0.3)  # the window has the pointer back from the dialog
+        s.click("pages.duplicate.1")
+        check(wait_until(lambda: "pages.card.2" in s.layout(), 5, s), "Dup adds a copy of page 2")
+        s.click("pages.up.2")
+        s.click("pages.delete.1")
+        check(wait_until(lambda: "pages.card.2" not in s.layout(), 5, s), "Del removes the moved copy")
+        s.key("ctrl+z")
+        check(wait_until(lambda: "pages.card.2" in s.layout(), 5, s), "undo brings it back")
+        s.key("ctrl+y")
+        check(wait_until(lambda: "pages.card.2" not in s.layout(), 5, s), "redo removes it again")
+
+        click_until(s, "pages.title.0", lambda: count(s, "canvas.balloon.") == 2, "page 1 shows its two balloons")
+        zoom = page_zoom(s, document["pages"][0]["width"])
+        s.click("canvas.balloon.0")
+        start = stable_rect(s, "canvas.balloon.0")
+        s.key("Right", "Right", "Right")
+        s.key("shift+Down")
+        moved = stable_rect(s, "canvas.balloon.0", unlike=start)
+        check(moved != start, "the arrows move the balloon")
+        check(abs(moved[0] - start[0] - 3 * zoom) < 0.2 and abs(moved[1] - start[1] - 10 * zoom) < 0.2,
+              "three Right and one Shift+Down move it 3 and 10 points")
+        s.key("ctrl+c")
+        s.key("ctrl+v")
+        check(wait_count(s, "canvas.balloon.", 3), "Ctrl+C, Ctrl+V paste a copy")
+        s.key("Delete")
+        check(wait_count(s, "canvas.balloon.", 2), "Delete removes the pasted copy")
+        width = s.rect("canvas.page")[2] - s.rect("canvas.page")[0]
+        s.click("status.zoom_in")
+        check(wait_until(lambda: s.rect("canvas.page")[2] - s.rect("canvas.page")[0] > width * (zoom + 0.09) / zoom,
+                         5, s), "+ zooms in by a tenth")
+        s.click("toolbar.fit")
+        check(wait_until(lambda: abs(s.rect("canvas.page")[2] - s.rect("canvas.page")[0] - width) < 0.5, 5, s),
+              "Fit fits the page again")
+        request_close(s)
+        settled_click(s, "prompt.dont_save")
+        check(s.wait_exit(10) == 0, "Don't Save ends the editor with status 0")
+    check(os.path.getmtime(copy) == before, "nothing was saved")
+
+
+def work_folder(path):
+    return os.path.dirname(path)
 
 
 def main():
@@ -400,12 +478,14 @@ def main():
         with Session(EDITOR, cwd=work, env={"VANTRELO_FRAME_STATS": "1"}) as s:
             saved, dialog_photo, dropped_photo, figures = build_comic(s, work)
         document, assets = check_saved(saved, work, dialog_photo, dropped_photo)
-        reopen(saved, work, document, assets)
+        copy = reopen(saved, work, document, assets)
+        page_commands_and_shortcuts(copy, document)
     except (gui.GuiError, AssertionError, OSError, KeyError) as e:
         check(False, f"the run stopped: {type(e).__name__}: {e}")
     lines = [f"figure: whole run {time.time() - started:.0f} s"]
     if figures.get("resident") is not None:
-        lines.append(f"figure: resident memory before the close {figures['resident']:.0f} MiB")
+        lines.append(f"figure: resident memory before the close {figures['resident']:.0f} MiB "
+                     f"(at start {figures['resident at start']:.0f} MiB)")
     if "longest" in figures:
         lines.append(f"figure: longest frame {figures['longest']:.1f} ms of {figures['frames']} frames, "
                      f"peak resident {figures['peak']:.0f} MiB")
