@@ -1,6 +1,6 @@
 """The inspector in the real window: a balloon's shape, a new tail and a chain
 to the other balloon; a panel's photo filter; the page's paper size; then the
-document saved and read back (when the save dialog is there to answer)."""
+document saved through the save dialog and read back."""
 
 import json
 import os
@@ -11,6 +11,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantrelo_gui as gui  # noqa: E402
+from test_shell import answer_file_dialog  # noqa: E402
 
 # The sample page, in page points.
 PAGE_W, PAGE_H = 792, 612
@@ -65,22 +66,10 @@ def check(condition, what):
 
 
 def save_and_read(session, folder):
-    """Ctrl+S, answering the save dialog; the saved document, or None without a dialog."""
+    """Ctrl+S, answering the save dialog with a name in the working folder; the saved document."""
     session.key("ctrl+s")
-    deadline = time.time() + 5
-    dialog = None
-    while time.time() < deadline and dialog is None:
-        for window in session.windows("Save"):
-            if window != session.window:
-                dialog = window
-        time.sleep(0.2)
-    if dialog is None:
-        return None
+    answer_file_dialog(session, "Save", "inspector")
     path = os.path.join(folder, "inspector.vantrelo")
-    session.xdotool("windowactivate", "--sync", dialog, check=False)
-    session.key("ctrl+a")
-    session.type(path)
-    session.key("Return")
     deadline = time.time() + 10
     while time.time() < deadline and not os.path.exists(path):
         time.sleep(0.2)
@@ -89,7 +78,7 @@ def save_and_read(session, folder):
 
 
 def main(editor):
-    with gui.Session(editor) as s, tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, gui.Session(editor, cwd=folder) as s:
         view = PageView(s.rect("canvas"))
 
         # The balloon: Burst shape, a second tail, chained to the other balloon.
@@ -116,9 +105,6 @@ def main(editor):
             s.screenshot(os.environ["VANTRELO_GUI_SHOT"])
 
         document = save_and_read(s, folder)
-        if document is None:
-            print("no save dialog: the saved document is not checked")
-            return 0
         page = document["pages"][0]
         check((page["width"], page["height"]) == (595, 842), "the A4 preset is stored")
         elements = {e["text"]: e for e in page["elements"] if e.get("text")}
