@@ -448,6 +448,7 @@ def page_commands_and_shortcuts(copy, document):
         s.key("ctrl+c")
         s.key("ctrl+v")
         check(wait_count(s, "canvas.balloon.", 3), "Ctrl+C, Ctrl+V paste a copy")
+        s.screenshot(os.path.join(OUT, "e2e-10-pasted.png"))
         s.key("Delete")
         check(wait_count(s, "canvas.balloon.", 2), "Delete removes the pasted copy")
         width = s.rect("canvas.page")[2] - s.rect("canvas.page")[0]
@@ -480,7 +481,7 @@ def main():
         document, assets = check_saved(saved, work, dialog_photo, dropped_photo)
         copy = reopen(saved, work, document, assets)
         page_commands_and_shortcuts(copy, document)
-    except (gui.GuiError, AssertionError, OSError, KeyError) as e:
+    except (gui.GuiError, AssertionError, OSError, KeyError, subprocess.SubprocessError) as e:
         check(False, f"the run stopped: {type(e).__name__}: {e}")
     lines = [f"figure: whole run {time.time() - started:.0f} s"]
     if figures.get("resident") is not None:
