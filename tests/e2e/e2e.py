@@ -8,8 +8,9 @@ text is typed on the canvas, the balloon is moved and resized and chained to a
 second one in the inspector; the labels go Chinese and the theme dark and
 back; the comic is exported as PDF and PNG and saved, and the editor is closed
 through the unsaved-changes prompt. A second run opens the file again and
-saves it unchanged; the saved archive is read with zipfile and json. Undo and
-redo are tried along the way.
+saves it unchanged; the saved archive is read with zipfile and json. A third
+tries the page list's commands, the keys, the wheel, zoom and Fit and an asset,
+and closes without saving. Undo and redo are tried along the way.
 
     e2e.py <vantrelo> <xdnd_drop> <window_probe> <output folder>
 
