@@ -116,9 +116,15 @@ TEST(AssetLibraryGrid, ThumbnailsShownWithinTheirBox) {
 
 class AssetLibrary : public ::testing::Test {
   protected:
+    // The canvas and the page list upload their pictures first; the library's count from there.
+    void SetUp() override {
+        ASSERT_TRUE(editor.settle_pictures());
+        before_ = editor.host().textures().uploaded;
+    }
     HeadlessEditor editor;
+    int before_ = 0;
     EditorApp& app() { return editor.app(); }
-    int uploads() { return editor.host().textures().uploaded; }
+    int uploads() { return editor.host().textures().uploaded - before_; }
     void open(AssetCategory category) {
         app().library.asset_category = category;
         app().library.show_asset_library = true;
