@@ -23,7 +23,6 @@ printed as "figure:" lines.
 import json
 import os
 import re
-import select
 import shutil
 import struct
 import subprocess
@@ -45,29 +44,6 @@ TYPED = "WHERE TO?"
 DARK_BG, LIGHT_BG = "181B20", "FFFFFF"
 
 failures = []
-
-
-class Session(gui.Session):
-    """The shared driver's session on a display that Xvfb picks itself: runs
-    side by side can then never end up on one server."""
-
-    def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
-                                      "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb", buffering=0) as pipe:
-            while not number.endswith(b"\n") and select.select([pipe], [], [], 10)[0]:
-                chunk = pipe.read(16)
-                if not chunk:
-                    break
-                number += chunk
-        if not number.strip().isdigit():
-            self._end(self.xvfb)
-            raise gui.GuiError("Xvfb did not start")
-        self.display = f":{number.strip().decode()}"
 
 
 def check(condition, what):
@@ -102,12 +78,6 @@ def write_png(path, width, height, rgb):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
 
 
 def title(s):
@@ -148,20 +118,6 @@ def click_until(s, name, shown, what, tries=3):
     return check(False, what)
 
 
-def settled_click(s, name):
-    """Clicks a control once it has stopped moving (windows that size themselves
-    are placed a frame or two late)."""
-    rect = s.wait_for(name)
-    for _ in range(20):
-        time.sleep(0.2)
-        s.poke()
-        now = s.wait_for(name)
-        if now == rect:
-            break
-        rect = now
-    s.click(name)
-
-
 def beside_page(s):
     """A point of the canvas off the page: a click there selects nothing."""
     x0, y0, _, _ = s.rect("canvas")
@@ -181,12 +137,6 @@ def shade(s, name, box, colour):
                          text=True, check=True).stdout
     matching, total = map(int, out.split("/"))
     return matching / max(total, 1)
-
-
-def request_close(s):
-    """What a window manager sends when the user closes the window."""
-    subprocess.run([WINDOW_PROBE, "Vantrelo", os.path.join(s.home, "close.png"), "5"], env=s.env,
-                   capture_output=True, timeout=30)
 
 
 def resident_mib(pid):
@@ -216,12 +166,12 @@ def build_comic(s, work):
 
     step("a layout added as a page, another applied to it")
     s.click("toolbar.templates")
-    settled_click(s, f"chooser.add_page.{ADDED_LAYOUT}")
+    s.click_settled(f"chooser.add_page.{ADDED_LAYOUT}")
     s.wait_for("chooser.search", gone=True)
     check(wait_until(lambda: "pages.card.1" in s.layout(), 5, s), "+ Page adds a second page")
     check(wait_count(s, "canvas.panel.", ADDED_LAYOUT_PANELS), "the canvas shows the added page's panels")
     s.click("toolbar.templates")
-    settled_click(s, f"chooser.apply.{APPLIED_LAYOUT}")
+    s.click_settled(f"chooser.apply.{APPLIED_LAYOUT}")
     s.wait_for("chooser.search", gone=True)
     check(wait_count(s, "canvas.panel.", APPLIED_LAYOUT_PANELS), "Apply puts the other layout on the page")
     s.key("ctrl+z")
@@ -317,18 +267,18 @@ def build_comic(s, work):
     step("exported as PDF and as PNG")
     s.click(beside_page(s))
     s.click("toolbar.export")
-    settled_click(s, "export.format_pdf")
-    settled_click(s, "export.dpi_96")
-    settled_click(s, "export.start")
+    s.click_settled("export.format_pdf")
+    s.click_settled("export.dpi_96")
+    s.click_settled("export.start")
     answer_file_dialog(s, "Save", "comic.pdf")
     s.wait_for("export.summary", timeout=120)
-    settled_click(s, "export.format_png")
-    settled_click(s, "export.start")
+    s.click_settled("export.format_png")
+    s.click_settled("export.start")
     answer_file_dialog(s, "Save", "comic.png")
     check(wait_until(lambda: os.path.exists(os.path.join(work, "comic-page-2.png")), 120, s), "the PNGs are written")
     s.wait_for("export.summary", timeout=60)
     s.screenshot(os.path.join(OUT, "e2e-07-exported.png"))
-    settled_click(s, "export.close")
+    s.click_settled("export.close")
     s.wait_for("export.start", gone=True)
 
     step("saved, changed, and closed through the prompt")
@@ -340,8 +290,8 @@ def build_comic(s, work):
     check(wait_until(lambda: title(s).endswith(" *"), 5, s), "a last change after the save")
     s.screenshot(os.path.join(OUT, "e2e-08-before-close.png"))
     figures = {"resident": resident_mib(s.proc.pid), "resident at start": at_start}
-    request_close(s)
-    settled_click(s, "prompt.save")
+    s.request_close(WINDOW_PROBE)
+    s.click_settled("prompt.save")
     check(s.wait_exit(20) == 0, "Save & Close ends the editor with status 0")
     stats = re.search(r"frame stats: (\d+) frames, longest ([\d.]+) ms, peak resident ([\d.]+) MiB", s.editor_log())
     if stats:
@@ -386,7 +336,7 @@ def check_saved(saved, work, dialog_photo, dropped_photo):
     for i in range(2):
         png = os.path.join(work, f"comic-page-{i + 1}.png")
         want = (round(page_w[i] * 96 / 72), round(page_h[i] * 96 / 72))
-        check(os.path.exists(png) and png_size(png) == want, f"page {i + 1} is a {want[0]} x {want[1]} PNG")
+        check(os.path.exists(png) and gui.png_size(png) == want, f"page {i + 1} is a {want[0]} x {want[1]} PNG")
     return document, assets
 
 
@@ -394,7 +344,7 @@ def reopen(saved, work, document, assets):
     step("a new start: the file opened and saved again unchanged")
     copy = os.path.join(work, "copy.vantrelo")
     shutil.copyfile(saved, copy)
-    with Session(EDITOR, cwd=work) as s:
+    with gui.Session(EDITOR, cwd=work) as s:
         s.click("toolbar.open")
         answer_file_dialog(s, "Open", "copy.vantrelo")
         check(wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10, s), "the file opens")
@@ -408,7 +358,7 @@ def reopen(saved, work, document, assets):
         s.key("ctrl+s")
         check(wait_until(lambda: os.path.getmtime(copy) != before, 10, s), "the opened file is saved in place")
         time.sleep(0.3)
-        request_close(s)
+        s.request_close(WINDOW_PROBE)
         check(s.wait_exit(10) == 0, "an unchanged document closes at once")
     again, again_assets = read_archive(copy)
     check(again["pages"] == document["pages"], "every page and element came back")
@@ -420,7 +370,7 @@ def reopen(saved, work, document, assets):
 def page_commands_and_shortcuts(copy, document):
     step("page commands, keys and zoom, then closed without saving")
     before = os.path.getmtime(copy)
-    with Session(EDITOR, cwd=work_folder(copy)) as s:
+    with gui.Session(EDITOR, cwd=work_folder(copy)) as s:
         s.click("toolbar.open")
         answer_file_dialog(s, "Open", os.path.basename(copy))
         check(wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10, s), "the file opens again")
@@ -470,10 +420,10 @@ def page_commands_and_shortcuts(copy, document):
         check(wait_until(lambda: abs(s.rect("canvas.page")[2] - s.rect("canvas.page")[0] - width) < 0.5, 5, s),
               "Fit fits the page again")
         s.click("toolbar.assets")
-        settled_click(s, "library.name.vector/badge_1")
+        s.click_settled("library.name.vector/badge_1")
         check(wait_count(s, "canvas.sticker.", 1), "a badge from the asset library lands on the page")
-        request_close(s)
-        settled_click(s, "prompt.dont_save")
+        s.request_close(WINDOW_PROBE)
+        s.click_settled("prompt.dont_save")
         check(s.wait_exit(10) == 0, "Don't Save ends the editor with status 0")
     check(os.path.getmtime(copy) == before, "nothing was saved")
 
@@ -490,7 +440,7 @@ def main():
     started = time.time()
     figures = {}
     try:
-        with Session(EDITOR, cwd=work, env={"VANTRELO_FRAME_STATS": "1"}) as s:
+        with gui.Session(EDITOR, cwd=work, env={"VANTRELO_FRAME_STATS": "1"}) as s:
             saved, dialog_photo, dropped_photo, figures = build_comic(s, work)
         document, assets = check_saved(saved, work, dialog_photo, dropped_photo)
         copy = reopen(saved, work, document, assets)
