@@ -57,17 +57,6 @@ def step(what):
     print(f"--- {what}", flush=True)
 
 
-def wait_until(predicate, timeout=15, s=None):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if predicate():
-            return True
-        if s:
-            s.poke()
-        time.sleep(0.1)
-    return False
-
-
 def write_png(path, width, height, rgb):
     """A plain RGB PNG of one colour: a photo of our own."""
     rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
@@ -90,7 +79,7 @@ def count(s, prefix):
 
 
 def wait_count(s, prefix, n, timeout=10):
-    return wait_until(lambda: count(s, prefix) == n, timeout, s)
+    return s.wait_until(lambda: count(s, prefix) == n, timeout)
 
 
 def stable_rect(s, name, unlike=None, timeout=5):
@@ -113,7 +102,7 @@ def click_until(s, name, shown, what, tries=3):
     come before its window has the pointer back)."""
     for _ in range(tries):
         s.click(name)
-        if wait_until(shown, 4, s):
+        if s.wait_until(shown, 4):
             return check(True, what)
     return check(False, what)
 
@@ -168,7 +157,7 @@ def build_comic(s, work):
     s.click("toolbar.templates")
     s.click_settled(f"chooser.add_page.{ADDED_LAYOUT}")
     s.wait_for("chooser.search", gone=True)
-    check(wait_until(lambda: "pages.card.1" in s.layout(), 5, s), "+ Page adds a second page")
+    check(s.wait_until(lambda: "pages.card.1" in s.layout(), 5), "+ Page adds a second page")
     check(wait_count(s, "canvas.panel.", ADDED_LAYOUT_PANELS), "the canvas shows the added page's panels")
     s.click("toolbar.templates")
     s.click_settled(f"chooser.apply.{APPLIED_LAYOUT}")
@@ -185,13 +174,13 @@ def build_comic(s, work):
     write_png(dropped_photo, 80, 80, (20, 150, 120))
     s.double_click("canvas.panel.0")
     answer_file_dialog(s, "Open", "red.png")
-    check(wait_until(lambda: title(s).endswith(" *"), 5, s), "the photo marks the document")
+    check(s.wait_until(lambda: title(s).endswith(" *"), 5), "the photo marks the document")
     time.sleep(0.4)  # past the double-click time
     x, y = s.centre("canvas.panel.1")
     dropped = subprocess.run([XDND_DROP, s.window, str(int(x)), str(int(y)), dropped_photo], env=s.env,
                              capture_output=True, text=True, timeout=30)
     check(dropped.returncode == 0, f"the editor takes the dropped file {dropped.stderr.strip()}")
-    check(wait_until(lambda: "status.message" in s.layout(), 5, s), "the drop shows a status message")
+    check(s.wait_until(lambda: "status.message" in s.layout(), 5), "the drop shows a status message")
     s.screenshot(os.path.join(OUT, "e2e-02-photos.png"))
 
     step("a speech balloon from the shelf")
@@ -218,9 +207,9 @@ def build_comic(s, work):
     check(abs(moved[0] - before[0] + 120) < 8 and abs(moved[1] - before[1] + 90) < 8,
           "the balloon follows the pointer")
     s.key("ctrl+z")
-    check(wait_until(lambda: s.rect("canvas.balloon.0") == before, 5, s), "undo puts it back")
+    check(s.wait_until(lambda: s.rect("canvas.balloon.0") == before, 5), "undo puts it back")
     s.key("ctrl+y")
-    check(wait_until(lambda: s.rect("canvas.balloon.0") == moved, 5, s), "redo moves it again")
+    check(s.wait_until(lambda: s.rect("canvas.balloon.0") == moved, 5), "redo moves it again")
     time.sleep(0.4)
     s.click("canvas.balloon.0")
     _, _, x1, y1 = stable_rect(s, "canvas.balloon.0")
@@ -257,12 +246,12 @@ def build_comic(s, work):
     time.sleep(0.5)
     check(shade(s, "e2e-05-dark-chinese.png", page_list_floor, DARK_BG) == 1.0, "the dark theme shows")
     # "模板库 (65)" is narrower than "Templates (65)".
-    check(wait_until(lambda: s.rect("toolbar.templates") != english, 5, s), "the labels change language")
+    check(s.wait_until(lambda: s.rect("toolbar.templates") != english, 5), "the labels change language")
     s.click("toolbar.language")
     s.click("toolbar.theme")
     time.sleep(0.5)
     check(shade(s, "e2e-06-light.png", page_list_floor, LIGHT_BG) == 1.0, "the light theme is back")
-    check(wait_until(lambda: s.rect("toolbar.templates") == english, 5, s), "the English labels are back")
+    check(s.wait_until(lambda: s.rect("toolbar.templates") == english, 5), "the English labels are back")
 
     step("exported as PDF and as PNG")
     s.click(beside_page(s))
@@ -275,7 +264,7 @@ def build_comic(s, work):
     s.click_settled("export.format_png")
     s.click_settled("export.start")
     answer_file_dialog(s, "Save", "comic.png")
-    check(wait_until(lambda: os.path.exists(os.path.join(work, "comic-page-2.png")), 120, s), "the PNGs are written")
+    check(s.wait_until(lambda: os.path.exists(os.path.join(work, "comic-page-2.png")), 120), "the PNGs are written")
     s.wait_for("export.summary", timeout=60)
     s.screenshot(os.path.join(OUT, "e2e-07-exported.png"))
     s.click_settled("export.close")
@@ -285,9 +274,9 @@ def build_comic(s, work):
     s.key("ctrl+s")
     answer_file_dialog(s, "Save", "comic")
     saved = os.path.join(work, "comic.vantrelo")
-    check(wait_until(lambda: os.path.exists(saved) and not title(s).endswith(" *"), 10, s), "the comic is saved")
+    check(s.wait_until(lambda: os.path.exists(saved) and not title(s).endswith(" *"), 10), "the comic is saved")
     s.click("shelf.caption")
-    check(wait_until(lambda: title(s).endswith(" *"), 5, s), "a last change after the save")
+    check(s.wait_until(lambda: title(s).endswith(" *"), 5), "a last change after the save")
     s.screenshot(os.path.join(OUT, "e2e-08-before-close.png"))
     figures = {"resident": resident_mib(s.proc.pid), "resident at start": at_start}
     s.request_close(WINDOW_PROBE)
@@ -347,8 +336,8 @@ def reopen(saved, work, document, assets):
     with gui.Session(EDITOR, cwd=work) as s:
         s.click("toolbar.open")
         answer_file_dialog(s, "Open", "copy.vantrelo")
-        check(wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10, s), "the file opens")
-        check(wait_until(lambda: "pages.card.1" in s.layout(), 5, s), "both pages are listed")
+        check(s.wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10), "the file opens")
+        check(s.wait_until(lambda: "pages.card.1" in s.layout(), 5), "both pages are listed")
         for i, page in enumerate(document["pages"]):
             n = len(page["elements"])
             click_until(s, f"pages.title.{i}", lambda: count(s, "canvas.element.") == n,
@@ -356,7 +345,7 @@ def reopen(saved, work, document, assets):
         s.screenshot(os.path.join(OUT, "e2e-09-reopened.png"))
         before = os.path.getmtime(copy)
         s.key("ctrl+s")
-        check(wait_until(lambda: os.path.getmtime(copy) != before, 10, s), "the opened file is saved in place")
+        check(s.wait_until(lambda: os.path.getmtime(copy) != before, 10), "the opened file is saved in place")
         time.sleep(0.3)
         s.request_close(WINDOW_PROBE)
         check(s.wait_exit(10) == 0, "an unchanged document closes at once")
@@ -373,18 +362,18 @@ def page_commands_and_shortcuts(copy, document):
     with gui.Session(EDITOR, cwd=work_folder(copy)) as s:
         s.click("toolbar.open")
         answer_file_dialog(s, "Open", os.path.basename(copy))
-        check(wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10, s), "the file opens again")
+        check(s.wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10), "the file opens again")
         s.wait_for("pages.card.1")
         time.sleep(0.3)  # the window has the pointer back from the dialog
         s.click("pages.duplicate.1")
-        check(wait_until(lambda: "pages.card.2" in s.layout(), 5, s), "Dup adds a copy of page 2")
+        check(s.wait_until(lambda: "pages.card.2" in s.layout(), 5), "Dup adds a copy of page 2")
         s.click("pages.up.2")
         s.click("pages.delete.1")
-        check(wait_until(lambda: "pages.card.2" not in s.layout(), 5, s), "Del removes the moved copy")
+        check(s.wait_until(lambda: "pages.card.2" not in s.layout(), 5), "Del removes the moved copy")
         s.key("ctrl+z")
-        check(wait_until(lambda: "pages.card.2" in s.layout(), 5, s), "undo brings it back")
+        check(s.wait_until(lambda: "pages.card.2" in s.layout(), 5), "undo brings it back")
         s.key("ctrl+y")
-        check(wait_until(lambda: "pages.card.2" not in s.layout(), 5, s), "redo removes it again")
+        check(s.wait_until(lambda: "pages.card.2" not in s.layout(), 5), "redo removes it again")
 
         click_until(s, "pages.title.0", lambda: count(s, "canvas.balloon.") == 2, "page 1 shows its two balloons")
         zoom = page_zoom(s, document["pages"][0]["width"])
@@ -404,8 +393,8 @@ def page_commands_and_shortcuts(copy, document):
         check(wait_count(s, "canvas.balloon.", 2), "Delete removes the pasted copy")
         width = s.rect("canvas.page")[2] - s.rect("canvas.page")[0]
         s.click("status.zoom_in")
-        check(wait_until(lambda: s.rect("canvas.page")[2] - s.rect("canvas.page")[0] > width * (zoom + 0.09) / zoom,
-                         5, s), "+ zooms in by a tenth")
+        check(s.wait_until(lambda: s.rect("canvas.page")[2] - s.rect("canvas.page")[0] > width * (zoom + 0.09) / zoom,
+                         5), "+ zooms in by a tenth")
         zoomed = stable_rect(s, "canvas.page")
         s.move(*beside_page(s))
         s.xdotool("click", "--repeat", 3, "--delay", 60, 5)
@@ -417,7 +406,7 @@ def page_commands_and_shortcuts(copy, document):
         grown = stable_rect(s, "canvas.page", unlike=panned)
         check(grown[2] - grown[0] > panned[2] - panned[0], "Ctrl and the wheel zoom in")
         s.click("toolbar.fit")
-        check(wait_until(lambda: abs(s.rect("canvas.page")[2] - s.rect("canvas.page")[0] - width) < 0.5, 5, s),
+        check(s.wait_until(lambda: abs(s.rect("canvas.page")[2] - s.rect("canvas.page")[0] - width) < 0.5, 5),
               "Fit fits the page again")
         s.click("toolbar.assets")
         s.click_settled("library.name.vector/badge_1")

@@ -30,17 +30,6 @@ def title(s):
     return s.xdotool("getwindowname", s.window)
 
 
-def wait_until(predicate, timeout=30, s=None):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if predicate():
-            return True
-        if s:
-            s.poke()
-        time.sleep(0.1)
-    return False
-
-
 def focus_save_dialog(s):
     """GTK's save dialog, given the keyboard (there is no window manager to do it)."""
     dialog = s.wait_window("Save", by="name")
@@ -87,7 +76,7 @@ def test_exports():
         s.click_settled("export.dpi_150")
         s.click_settled("export.start")
         answer_save_dialog(s, png)
-        check(wait_until(lambda: gui.png_size(png) is not None, 120, s), "the PNG is written")
+        check(s.wait_until(lambda: gui.png_size(png) is not None, 120), "the PNG is written")
         check(gui.png_size(png) == (1650, 1275), f"the PNG is 1650 x 1275 pixels at 150 DPI ({gui.png_size(png)})")
         s.wait_for("export.summary")
 
@@ -107,13 +96,13 @@ def test_asset_and_template():
         s.click_settled("toolbar.assets")
         s.click_settled("library.name.vector/badge_1")
         s.wait_for("library.tab_all", gone=True)
-        check(wait_until(lambda: title(s).endswith(" *"), 5, s), "inserting an asset marks the document")
+        check(s.wait_until(lambda: title(s).endswith(" *"), 5), "inserting an asset marks the document")
 
         # Apply, save; undo, save again: the saved pages tell what the canvas shows.
         project = os.path.join(s.home, "layout.vantrelo")
         s.key("ctrl+s")
         answer_save_dialog(s, project)
-        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the document is saved")
+        check(s.wait_until(lambda: not title(s).endswith(" *"), 10), "the document is saved")
         sample = saved_pages(project)
         badge = sample[0]["elements"][-1]
         check(badge.get("assetIdentifier") == "vector/badge_1" and badge["kind"] == "sticker",
@@ -122,13 +111,13 @@ def test_asset_and_template():
         s.click_settled("chooser.apply.3")
         s.wait_for("chooser.tab_all", gone=True)
         s.key("ctrl+s")
-        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the applied layout is saved")
+        check(s.wait_until(lambda: not title(s).endswith(" *"), 10), "the applied layout is saved")
         applied = saved_pages(project)
         panels = [e for e in applied[0]["elements"] if e["kind"] == "panel"]
         check(len(applied) == 1 and len(panels) == 4, "Apply puts the four panels of the grid on the page")
         s.key("ctrl+z")
         s.key("ctrl+s")
-        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the undone page is saved")
+        check(s.wait_until(lambda: not title(s).endswith(" *"), 10), "the undone page is saved")
         check(saved_pages(project) == sample, "undo brings the page back")
 
 
@@ -139,7 +128,7 @@ def saved_pages(path):
 
 def make_dirty(s):
     s.click_settled("shelf.panel")
-    check(wait_until(lambda: title(s).endswith(" *"), 5, s), "the document has unsaved changes")
+    check(s.wait_until(lambda: title(s).endswith(" *"), 5), "the document has unsaved changes")
 
 
 def test_close_prompt():

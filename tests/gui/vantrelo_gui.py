@@ -189,6 +189,16 @@ class Session:
             time.sleep(0.1)
         raise GuiError(f"control {name!r} {'still shown' if gone else 'never shown'}")
 
+    def wait_until(self, predicate, timeout=30):
+        """Whether predicate() came true within timeout seconds, poking the editor meanwhile."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if predicate():
+                return True
+            self.poke()
+            time.sleep(0.1)
+        return False
+
     def rect(self, name):
         return self.wait_for(name)
 

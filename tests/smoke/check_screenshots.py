@@ -11,9 +11,11 @@ colours from the light and dark palettes.
 """
 
 import os
-import struct
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gui"))
+from vantrelo_gui import png_size  # noqa: E402
 
 PROBE, SHOTS = sys.argv[1], sys.argv[2]
 
@@ -41,14 +43,6 @@ def check(condition, what):
     print(("ok   " if condition else "FAIL ") + what, flush=True)
     if not condition:
         failures.append(what)
-
-
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    return struct.unpack(">II", head[16:24])
 
 
 def share(name, box, colour, tolerance=2):
