@@ -107,6 +107,15 @@ def click_until(s, name, shown, what, tries=3):
     return check(False, what)
 
 
+def answer_dialog(s, name, file_name):
+    """Answers a file dialog, then gives the editor's window the pointer back
+    for a moment: a click at once may reach a window still busy with the answer."""
+    answer_file_dialog(s, name, file_name)
+    s.move(*beside_page(s))
+    time.sleep(0.5)
+    s.poke()
+
+
 def beside_page(s):
     """A point of the canvas off the page: a click there selects nothing."""
     x0, y0, _, _ = s.rect("canvas")
@@ -173,7 +182,7 @@ def build_comic(s, work):
     write_png(dialog_photo, 96, 64, (214, 40, 40))
     write_png(dropped_photo, 80, 80, (20, 150, 120))
     s.double_click("canvas.panel.0")
-    answer_file_dialog(s, "Open", "red.png")
+    answer_dialog(s, "Open", "red.png")
     check(s.wait_until(lambda: title(s).endswith(" *"), 5), "the photo marks the document")
     time.sleep(0.4)  # past the double-click time
     x, y = s.centre("canvas.panel.1")
@@ -259,11 +268,11 @@ def build_comic(s, work):
     s.click_settled("export.format_pdf")
     s.click_settled("export.dpi_96")
     s.click_settled("export.start")
-    answer_file_dialog(s, "Save", "comic.pdf")
+    answer_dialog(s, "Save", "comic.pdf")
     s.wait_for("export.summary", timeout=120)
     s.click_settled("export.format_png")
     s.click_settled("export.start")
-    answer_file_dialog(s, "Save", "comic.png")
+    answer_dialog(s, "Save", "comic.png")
     check(s.wait_until(lambda: os.path.exists(os.path.join(work, "comic-page-2.png")), 120), "the PNGs are written")
     s.wait_for("export.summary", timeout=60)
     s.screenshot(os.path.join(OUT, "e2e-07-exported.png"))
@@ -272,7 +281,7 @@ def build_comic(s, work):
 
     step("saved, changed, and closed through the prompt")
     s.key("ctrl+s")
-    answer_file_dialog(s, "Save", "comic")
+    answer_dialog(s, "Save", "comic")
     saved = os.path.join(work, "comic.vantrelo")
     check(s.wait_until(lambda: os.path.exists(saved) and not title(s).endswith(" *"), 10), "the comic is saved")
     s.click("shelf.caption")
@@ -335,7 +344,7 @@ def reopen(saved, work, document, assets):
     shutil.copyfile(saved, copy)
     with gui.Session(EDITOR, cwd=work) as s:
         s.click("toolbar.open")
-        answer_file_dialog(s, "Open", "copy.vantrelo")
+        answer_dialog(s, "Open", "copy.vantrelo")
         check(s.wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10), "the file opens")
         check(s.wait_until(lambda: "pages.card.1" in s.layout(), 5), "both pages are listed")
         for i, page in enumerate(document["pages"]):
@@ -361,12 +370,11 @@ def page_commands_and_shortcuts(copy, document):
     before = os.path.getmtime(copy)
     with gui.Session(EDITOR, cwd=work_folder(copy)) as s:
         s.click("toolbar.open")
-        answer_file_dialog(s, "Open", os.path.basename(copy))
+        answer_dialog(s, "Open", os.path.basename(copy))
         check(s.wait_until(lambda: title(s) == f"Vantrelo — {document['title']}", 10), "the file opens again")
         s.wait_for("pages.card.1")
-        time.sleep(0.3)  # the window has the pointer back from the dialog
-        s.click("pages.duplicate.1")
-        check(s.wait_until(lambda: "pages.card.2" in s.layout(), 5), "Dup adds a copy of page 2")
+        click_until(s, "pages.duplicate.1", lambda: "pages.card.2" in s.layout(), "Dup adds a copy of page 2")
+        check("pages.card.3" not in s.layout(), "one copy")
         s.click("pages.up.2")
         s.click("pages.delete.1")
         check(s.wait_until(lambda: "pages.card.2" not in s.layout(), 5), "Del removes the moved copy")
