@@ -8,6 +8,7 @@
 
 #include "editor/command_line.h"
 #include "editor/editor_app.h"
+#include "editor/frame_stats.h"
 #include "platform/native_host.h"
 #include "platform/png_image.h"
 #include "platform/runner.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
 
     platform::NativeHost host;
     const auto result = platform::run_native("Vantrelo", options, [&](platform::CreationContext& context) {
-        return create_editor_app(context, host, smoke_dir);
+        return create_editor_app(context, frame_stats_host(host), smoke_dir);
     });
     if (!result) {
         fmt::print(stderr, "Error: {}\n", result.error());

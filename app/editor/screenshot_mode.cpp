@@ -1,5 +1,9 @@
 #include "editor/screenshot_mode.h"
 
+#include <fmt/core.h>
+
+#include <cstdio>
+
 #include "editor/editor_app.h"
 #include "platform/png_image.h"
 #include "vantrelo/export.h"
@@ -14,6 +18,14 @@ void set_theme(EditorApp& app, bool dark) {
     app.appearance.dark_theme = dark;
     app.appearance.palette = dark ? dark_palette() : light_palette();
     apply_theme_visuals(dark, app.appearance.palette);
+}
+
+// One line on standard error; the run itself goes on as if nothing happened.
+void report_unwritten(const std::filesystem::path& file, std::string reason) {
+    for (char& c : reason) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    fmt::print(stderr, "Screenshot run: {} not written: {}\n", file.string(), reason);
 }
 
 // The document's first page alone, under the document's own title, id and times.
@@ -63,8 +75,9 @@ void advance(EditorApp& app, platform::Frame& frame, std::uint32_t step) {
             options.path = *app.smoke.smoke_dir / kScreenshotExportFile;
             options.dpi = kScreenshotExportDpi;
             options.as_pdf = false;
-            // The run goes on whatever the export gives; the status line is left alone.
-            (void)export_project(first_page_only(app.document.project), options);
+            // The status line is left alone.
+            if (auto exported = export_project(first_page_only(app.document.project), options); !exported)
+                report_unwritten(options.path, exported.error());
             break;
         }
         case 4:
@@ -88,6 +101,10 @@ void drive_screenshot_mode(EditorApp& app, platform::Frame& frame) {
         if (smoke.smoke_delay_frames > 0) {
             --smoke.smoke_delay_frames;
         } else if (!smoke.smoke_shot_requested) {
+            if (texture_work_pending(app.caches) && smoke.smoke_settle_frames < kScreenshotMaxSettleFrames) {
+                ++smoke.smoke_settle_frames;
+                return;
+            }
             smoke.smoke_shot_requested = true;
             frame.request_screenshot();
         }
@@ -96,11 +113,14 @@ void drive_screenshot_mode(EditorApp& app, platform::Frame& frame) {
     const std::uint32_t step = smoke.smoke_step;
     if (step < kScreenshotFiles.size()) {
         // A short pixel buffer or a failed write only leaves this file out.
-        (void)platform::write_png_rgba(*shot, *smoke.smoke_dir / kScreenshotFiles[step]);
+        const std::filesystem::path file = *smoke.smoke_dir / kScreenshotFiles[step];
+        if (auto written = platform::write_png_rgba(*shot, file); !written)
+            report_unwritten(file, written.error());
     }
     smoke.smoke_step = step + 1;
     smoke.smoke_delay_frames = kFramesBetweenShots;
     smoke.smoke_shot_requested = false;
+    smoke.smoke_settle_frames = 0;
     advance(app, frame, step);
 }
 

@@ -18,6 +18,8 @@ struct ScreenshotState {
     std::uint32_t smoke_step = 0;
     std::uint32_t smoke_delay_frames = 4;
     bool smoke_shot_requested = false;
+    // Frames spent past the delay waiting for pictures still being made.
+    std::uint32_t smoke_settle_frames = 0;
 };
 
 struct EditorApp;
@@ -33,8 +35,12 @@ inline constexpr std::array<std::string_view, 5> kScreenshotFiles = {
 // The first page, exported as PNG at 150 DPI in the step that opens the export window.
 inline constexpr std::string_view kScreenshotExportFile = "07_windows_exported_comic.png";
 inline constexpr std::uint32_t kScreenshotExportDpi = 150;
+// A screenshot waits past its delay while the canvas or the page list still has
+// pictures to make or upload, for at most this many frames.
+inline constexpr std::uint32_t kScreenshotMaxSettleFrames = 600;
 
-// One frame of the run; does nothing unless `smoke.smoke_dir` is set.
+// One frame of the run; does nothing unless `smoke.smoke_dir` is set. A
+// screenshot or export that cannot be written is reported on standard error.
 void drive_screenshot_mode(EditorApp& app, platform::Frame& frame);
 
 }  // namespace vantrelo

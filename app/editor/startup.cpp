@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "editor/editor_app.h"
+#include "editor/frame_stats.h"
 #include "vantrelo/sample.h"
 #include "vantrelo/templates.h"
 
@@ -20,6 +21,7 @@ constexpr LayoutTemplate kScreenshotTemplate = 41;
 std::unique_ptr<EditorApp> editor_app_new(ImGuiContext* context, EditorHost& host,
                                           std::optional<std::filesystem::path> smoke_dir) {
     ImGui::SetCurrentContext(context);
+    install_frame_stats(context);
     auto app = std::make_unique<EditorApp>(load_render_fonts(), host);
 
     app->fonts = install_interface_fonts(*ImGui::GetIO().Fonts, read_interface_cjk_font());

@@ -5,6 +5,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "editor/textures/texture_caches.h"
 #include "platform/keys.h"
 
 namespace vantrelo::testing {
@@ -68,6 +69,18 @@ platform::Frame HeadlessEditor::frame(platform::FrameInput input) {
 
 void HeadlessEditor::frames(int count) {
     for (int i = 0; i < count; ++i) frame();
+}
+
+bool HeadlessEditor::settle_pictures() {
+    for (int i = 0; i < 200; ++i) {
+        frame();
+        if (!texture_work_pending(app().caches)) {
+            frame();
+            if (!texture_work_pending(app().caches)) return true;
+        }
+        app().caches.renders.wait_idle();
+    }
+    return false;
 }
 
 std::string HeadlessEditor::content_text(const std::function<void()>& content) {

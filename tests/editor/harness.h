@@ -33,6 +33,9 @@ class HeadlessEditor {
     platform::Frame frame(platform::FrameInput input = {});
     // Runs `count` frames without input.
     void frames(int count);
+    // Frames until the background renders have delivered and uploaded
+    // everything asked for; false when they never settle.
+    bool settle_pictures();
     // Runs one frame of `content` alone inside a window, and returns the text it
     // drew: every label, button and radio button (shown "(x)" when chosen, "( )"
     // when not), as the toolkit logs it.

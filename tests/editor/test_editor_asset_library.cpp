@@ -116,14 +116,15 @@ TEST(AssetLibraryGrid, ThumbnailsShownWithinTheirBox) {
 
 class AssetLibrary : public ::testing::Test {
   protected:
-    HeadlessEditor editor;
-    EditorApp& app() { return editor.app(); }
-    // The canvas uploads its own textures meanwhile: thumbnails are counted by their cache.
-    std::set<void*> thumbnail_ids() {
-        std::set<void*> ids;
-        for (const auto& [id, texture] : app().caches.asset_textures) ids.insert(texture->id());
-        return ids;
+    // The canvas and the page list upload their pictures first; the library's count from there.
+    void SetUp() override {
+        ASSERT_TRUE(editor.settle_pictures());
+        before_ = editor.host().textures().uploaded;
     }
+    HeadlessEditor editor;
+    int before_ = 0;
+    EditorApp& app() { return editor.app(); }
+    int uploads() { return editor.host().textures().uploaded - before_; }
     void open(AssetCategory category) {
         app().library.asset_category = category;
         app().library.show_asset_library = true;
@@ -133,31 +134,30 @@ class AssetLibrary : public ::testing::Test {
 
 TEST_F(AssetLibrary, FirstAllTabRendersEveryThumbnailOnce) {
     open(kAllAssetCategories);
+    EXPECT_EQ(uploads(), 55);
     EXPECT_EQ(app().caches.asset_textures.size(), 55u);
-    // Shared drawings, separate assets: each has its own texture.
-    const std::set<void*> ids = thumbnail_ids();
-    EXPECT_EQ(ids.size(), 55u);
     app().library.asset_category = kSpeechAssets;
     editor.frames(2);
     app().library.show_asset_library = false;
     editor.frame();
     app().library.show_asset_library = true;
     editor.frame();
-    // Not one rendered again.
-    EXPECT_EQ(thumbnail_ids(), ids);
+    EXPECT_EQ(uploads(), 55);
 
+    // Shared drawings, separate assets: each has its own texture.
+    std::set<void*> ids;
+    for (const auto& [id, texture] : app().caches.asset_textures) ids.insert(texture->id());
+    EXPECT_EQ(ids.size(), 55u);
     EXPECT_NE(app().caches.asset_textures.at("speech/modern/speech_45.svg")->id(),
               app().caches.asset_textures.at("speech/modern/speech_46.svg")->id());
 }
 
 TEST_F(AssetLibrary, EachTabRendersOnlyItsOwn) {
     open(kExplosionAssets);
-    EXPECT_EQ(app().caches.asset_textures.size(), 3u);
-    const std::set<void*> explosions = thumbnail_ids();
+    EXPECT_EQ(uploads(), 3);
     app().library.asset_category = kBadgeAssets;
     editor.frame();
-    EXPECT_EQ(app().caches.asset_textures.size(), 7u);
-    for (void* id : explosions) EXPECT_TRUE(thumbnail_ids().contains(id));
+    EXPECT_EQ(uploads(), 7);
     const auto& divider = app().caches.asset_textures.at("vector/speed_divider");
     EXPECT_EQ(divider->width(), kAssetThumbnailWidth);
     EXPECT_LE(divider->height(), 10u);

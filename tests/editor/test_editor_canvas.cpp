@@ -44,15 +44,7 @@ const ComicElement& first_of_kind(EditorApp& app, ElementKind kind) {
 
 // Frames until the worker has delivered everything asked for.
 void settle(HeadlessEditor& h) {
-    for (int i = 0; i < 200; ++i) {
-        h.frame();
-        if (!texture_work_pending(h.app().caches)) {
-            h.frame();
-            if (!texture_work_pending(h.app().caches)) return;
-        }
-        h.app().caches.renders.wait_idle();
-    }
-    FAIL() << "renders never settled";
+    ASSERT_TRUE(h.settle_pictures()) << "renders never settled";
 }
 
 // Presses at `from`, moves to `to` in `steps` frames, releases unless told to hold.

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "editor/editor_app.h"
 #include "editor/fake_host.h"
@@ -165,10 +167,33 @@ TEST_F(ScreenshotRun, AShortScreenshotIsNotWrittenAndTheRunGoesOn) {
     frames_until_request();
     RgbaImage shot = image(6, 4);
     shot.pixels.resize(6 * 4 * 4 - 1);
+    ::testing::internal::CaptureStderr();
     deliver(std::move(shot));
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::exists(folder / kScreenshotFiles[0]));
+    EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
+    EXPECT_NE(said.find(std::string(kScreenshotFiles[0])), std::string::npos) << said;
     EXPECT_EQ(app_->smoke.smoke_step, 1u);
     EXPECT_TRUE(app_->chooser.show_template_chooser);
+}
+
+// Pictures still on their way hold the request back, so the screenshot shows
+// the canvas and the page list finished; a picture that never comes does not
+// stop the run.
+TEST_F(ScreenshotRun, WaitsForPicturesBeingMade) {
+    start(fresh_folder("screenshot_run_settle"));
+    app_->caches.arrived.emplace_back();
+    for (int n = 0; n < 40; ++n) ASSERT_FALSE(idle_frame()) << n;
+    app_->caches.arrived.clear();
+    EXPECT_TRUE(idle_frame());
+    deliver(image(2, 2));
+
+    app_->caches.arrived.emplace_back();
+    int frames = 0;
+    while (!idle_frame() && frames < 1000) ++frames;
+    EXPECT_EQ(frames, 4 + int(kScreenshotMaxSettleFrames));
+    deliver(image(2, 2));
+    EXPECT_EQ(app_->smoke.smoke_settle_frames, 0u);
 }
 
 TEST_F(ScreenshotRun, AnUnwritableFolderStillRunsToTheEnd) {
@@ -181,12 +206,19 @@ TEST_F(ScreenshotRun, AnUnwritableFolderStillRunsToTheEnd) {
     start(blocker / "shots");
 
     bool closed = false;
+    ::testing::internal::CaptureStderr();
     for (int shot = 0; shot < 5; ++shot) {
         ASSERT_EQ(frames_until_request(), 5);
         closed = deliver(image(2, 2)).close_commanded();
     }
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(app_->prompt.allow_close);
+    // One line for each screenshot and one for the export, each naming its file.
+    EXPECT_EQ(std::ranges::count(said, '\n'), 6) << said;
+    for (const std::string_view name : kScreenshotFiles)
+        EXPECT_NE(said.find(std::string(name)), std::string::npos) << name;
+    EXPECT_NE(said.find(std::string(kScreenshotExportFile)), std::string::npos) << said;
 }
 
 TEST_F(ScreenshotRun, OffWithoutAFolder) {

@@ -16,6 +16,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantrelo_gui as gui  # noqa: E402
+from test_shell import answer_file_dialog, wait_until  # noqa: E402
 
 
 def first_page(path):
@@ -31,7 +32,7 @@ def saved_after(s, path, previous):
     """Saves with Ctrl+S and returns the first page once the file has changed."""
     before = os.path.getmtime(path) if os.path.exists(path) else 0
     s.key("ctrl+s")
-    gui.wait_until("the save", lambda: os.path.exists(path) and os.path.getmtime(path) != before)
+    wait_until("the save", lambda: os.path.exists(path) and os.path.getmtime(path) != before)
     time.sleep(0.2)
     return first_page(path)
 
@@ -48,8 +49,8 @@ def main():
     saved = os.path.join(folder, "canvas.vantrelo")
     with gui.Session(editor, cwd=folder) as s:
         s.key("ctrl+s")
-        s.answer_file_dialog("Save", "canvas")
-        gui.wait_until("the project file", lambda: os.path.exists(saved))
+        answer_file_dialog(s, "Save", "canvas")
+        wait_until("the project file", lambda: os.path.exists(saved))
         page = first_page(saved)
         balloons = [e for e in page["elements"] if e["kind"] == "balloon"]
         captions = [e for e in page["elements"] if e["kind"] == "caption"]

@@ -1,6 +1,6 @@
 """The inspector in the real window: a balloon's shape, a new tail and a chain
 to the other balloon; a panel's photo filter; the page's paper size; then the
-document saved and read back (when the save dialog is there to answer)."""
+document saved through the save dialog and read back."""
 
 import json
 import os
@@ -11,6 +11,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantrelo_gui as gui  # noqa: E402
+from test_shell import answer_file_dialog  # noqa: E402
 
 # The sample page, in page points.
 PAGE_W, PAGE_H = 792, 612
@@ -65,10 +66,10 @@ def check(condition, what):
 
 
 def save_and_read(session, folder):
-    """Ctrl+S, answering the save dialog; the saved document."""
+    """Ctrl+S, answering the save dialog with a name in the working folder; the saved document."""
     session.key("ctrl+s")
+    answer_file_dialog(session, "Save", "inspector")
     path = os.path.join(folder, "inspector.vantrelo")
-    session.answer_file_dialog("Save", "inspector")
     deadline = time.time() + 10
     while time.time() < deadline and not os.path.exists(path):
         time.sleep(0.2)

@@ -27,6 +27,41 @@ def title(s):
     return s.xdotool("getwindowname", s.window)
 
 
+def wait_until(what, test, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if test():
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def answer_file_dialog(s, name, file_name):
+    dialog = s.wait_window(name, by="name")
+    time.sleep(0.5)
+    # GTK's completion list may take keys typed while it opens: try again until the dialog goes.
+    for _ in range(4):
+        # No window manager: the keyboard goes where the focus is put (or under the pointer).
+        s.xdotool("mousemove", "--window", dialog, 200, 60, check=False)
+        s.xdotool("windowfocus", "--sync", dialog, check=False)
+        time.sleep(0.2)
+        # The location field: the name field of a save dialog, the typed location of an open dialog.
+        s.key("ctrl+l")
+        s.key("ctrl+a")
+        s.type(file_name)
+        time.sleep(0.5)
+        s.key("Return")
+        time.sleep(0.3)
+        if s.windows(name):
+            s.key("Return")  # the first only took a completion
+        deadline = time.time() + 3
+        while time.time() < deadline and s.windows(name):
+            time.sleep(0.1)
+        if not s.windows(name):
+            return
+    raise AssertionError(f"the {name} dialog did not take the name {file_name!r}")
+
+
 def main():
     editor = os.path.abspath(sys.argv[1])
     shots = sys.argv[2] if len(sys.argv) > 2 else None
@@ -45,24 +80,24 @@ def main():
         s.key("BackSpace")
         s.key("Escape")
         s.click("toolbar.brand")
-        gui.wait_until("the typed title", lambda: title(s) == "Vantrelo — Rooftop ExpressX *")
+        wait_until("the typed title", lambda: title(s) == "Vantrelo — Rooftop ExpressX *")
         s.click("toolbar.title")
         s.key("End")
         s.key("BackSpace")
         s.click("toolbar.brand")
-        gui.wait_until("the title back", lambda: title(s) == "Vantrelo — Rooftop Express *")
+        wait_until("the title back", lambda: title(s) == "Vantrelo — Rooftop Express *")
 
         # A first save asks for the path; the name typed without its extension gains ".vantrelo".
         s.key("ctrl+s")
-        s.answer_file_dialog("Save", "comic")
+        answer_file_dialog(s, "Save", "comic")
         saved = os.path.join(folder, "comic.vantrelo")
-        gui.wait_until("the project file", lambda: os.path.exists(saved))
+        wait_until("the project file", lambda: os.path.exists(saved))
         base, _ = element_count(saved)
 
         for control in ("shelf.panel", "shelf.speech", "shelf.thought", "shelf.burst", "shelf.caption",
                         "shelf.lettering"):
             s.click(control)
-        gui.wait_until("the unsaved mark", lambda: title(s).endswith(" *"))
+        wait_until("the unsaved mark", lambda: title(s).endswith(" *"))
         if shots:
             s.screenshot(os.path.join(shots, "gui-after-shelf.png"))
 
@@ -75,20 +110,20 @@ def main():
         s.key("ctrl+s")
         time.sleep(0.5)
         assert not s.windows("Save"), "a document with a path saved through a dialog"
-        gui.wait_until("the second save", lambda: element_count(saved)[0] == base + 5)
-        gui.wait_until("the saved title", lambda: title(s) == "Vantrelo — Rooftop Express")
+        wait_until("the second save", lambda: element_count(saved)[0] == base + 5)
+        wait_until("the saved title", lambda: title(s) == "Vantrelo — Rooftop Express")
 
         # New (nothing unsaved: no prompt), then open the file again.
         s.click("toolbar.new")
-        gui.wait_until("the new document", lambda: title(s) == "Vantrelo — Untitled Comic")
+        wait_until("the new document", lambda: title(s) == "Vantrelo — Untitled Comic")
         s.click("toolbar.open")
-        s.answer_file_dialog("Open", "comic.vantrelo")
-        gui.wait_until("the opened document", lambda: title(s) == "Vantrelo — Rooftop Express")
+        answer_file_dialog(s, "Open", "comic.vantrelo")
+        wait_until("the opened document", lambda: title(s) == "Vantrelo — Rooftop Express")
         s.click("shelf.panel")
         s.key("ctrl+s")
         time.sleep(0.5)
         assert not s.windows("Save"), "an opened archive asked for a path"
-        gui.wait_until("the save after opening", lambda: element_count(saved)[0] == base + 6)
+        wait_until("the save after opening", lambda: element_count(saved)[0] == base + 6)
         if shots:
             s.screenshot(os.path.join(shots, "gui-after-open.png"))
 

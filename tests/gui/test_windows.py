@@ -8,7 +8,6 @@ and the unsaved-changes prompt's three answers to a close.
 
 import json
 import os
-import struct
 import subprocess
 import sys
 import time
@@ -31,31 +30,6 @@ def title(s):
     return s.xdotool("getwindowname", s.window)
 
 
-def wait_until(predicate, timeout=30, s=None):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if predicate():
-            return True
-        if s:
-            s.poke()
-        time.sleep(0.1)
-    return False
-
-
-def click(s, name):
-    """Clicks a control once it has stopped moving: a window that sizes itself
-    to its content takes a frame or two to find its place."""
-    rect = s.wait_for(name)
-    for _ in range(20):
-        time.sleep(0.25)
-        s.poke()
-        now = s.wait_for(name)
-        if now == rect:
-            break
-        rect = now
-    s.click(name)
-
-
 def focus_save_dialog(s):
     """GTK's save dialog, given the keyboard (there is no window manager to do it)."""
     dialog = s.wait_window("Save", by="name")
@@ -72,25 +46,11 @@ def answer_save_dialog(s, path):
     s.key("Return")
 
 
-def request_close(s):
-    """What a window manager sends when the user closes the window."""
-    subprocess.run([WINDOW_PROBE, "Vantrelo", os.path.join(s.home, "close.png"), "5"], env=s.env,
-                   capture_output=True, timeout=30)
-
-
-def png_size(path):
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        head = f.read(24)
-    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
-
-
 def export(s, fmt, dpi, path):
-    click(s, "toolbar.export")
-    click(s, f"export.format_{fmt}")
-    click(s, f"export.dpi_{dpi}")
-    click(s, "export.start")
+    s.click_settled("toolbar.export")
+    s.click_settled(f"export.format_{fmt}")
+    s.click_settled(f"export.dpi_{dpi}")
+    s.click_settled("export.start")
     answer_save_dialog(s, path)
     s.wait_for("export.summary", timeout=120)
 
@@ -112,52 +72,52 @@ def test_exports():
               "the summary offers Open File and Show in Folder")
 
         png = os.path.join(OUT, "rooftop.png")
-        click(s, "export.format_png")
-        click(s, "export.dpi_150")
-        click(s, "export.start")
+        s.click_settled("export.format_png")
+        s.click_settled("export.dpi_150")
+        s.click_settled("export.start")
         answer_save_dialog(s, png)
-        check(wait_until(lambda: png_size(png) is not None, 120, s), "the PNG is written")
-        check(png_size(png) == (1650, 1275), f"the PNG is 1650 x 1275 pixels at 150 DPI ({png_size(png)})")
+        check(s.wait_until(lambda: gui.png_size(png) is not None, 120), "the PNG is written")
+        check(gui.png_size(png) == (1650, 1275), f"the PNG is 1650 x 1275 pixels at 150 DPI ({gui.png_size(png)})")
         s.wait_for("export.summary")
 
         # A cancelled dialog keeps the last outcome on show.
-        click(s, "export.start")
+        s.click_settled("export.start")
         focus_save_dialog(s)
         s.key("Escape")
         time.sleep(0.5)
         check("export.summary" in s.layout(), "a cancelled dialog keeps the outcome")
-        click(s, "export.close")
+        s.click_settled("export.close")
         s.wait_for("export.start", gone=True)
         check(" *" not in title(s), "exporting leaves the document unchanged")
 
 
 def test_asset_and_template():
     with gui.Session(EDITOR) as s:
-        click(s, "toolbar.assets")
-        click(s, "library.name.vector/badge_1")
+        s.click_settled("toolbar.assets")
+        s.click_settled("library.name.vector/badge_1")
         s.wait_for("library.tab_all", gone=True)
-        check(wait_until(lambda: title(s).endswith(" *"), 5, s), "inserting an asset marks the document")
+        check(s.wait_until(lambda: title(s).endswith(" *"), 5), "inserting an asset marks the document")
 
         # Apply, save; undo, save again: the saved pages tell what the canvas shows.
         project = os.path.join(s.home, "layout.vantrelo")
         s.key("ctrl+s")
         answer_save_dialog(s, project)
-        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the document is saved")
+        check(s.wait_until(lambda: not title(s).endswith(" *"), 10), "the document is saved")
         sample = saved_pages(project)
         badge = sample[0]["elements"][-1]
         check(badge.get("assetIdentifier") == "vector/badge_1" and badge["kind"] == "sticker",
               "the badge is on the page as a sticker")
-        click(s, "toolbar.templates")
-        click(s, "chooser.apply.3")
+        s.click_settled("toolbar.templates")
+        s.click_settled("chooser.apply.3")
         s.wait_for("chooser.tab_all", gone=True)
         s.key("ctrl+s")
-        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the applied layout is saved")
+        check(s.wait_until(lambda: not title(s).endswith(" *"), 10), "the applied layout is saved")
         applied = saved_pages(project)
         panels = [e for e in applied[0]["elements"] if e["kind"] == "panel"]
         check(len(applied) == 1 and len(panels) == 4, "Apply puts the four panels of the grid on the page")
         s.key("ctrl+z")
         s.key("ctrl+s")
-        check(wait_until(lambda: not title(s).endswith(" *"), 10, s), "the undone page is saved")
+        check(s.wait_until(lambda: not title(s).endswith(" *"), 10), "the undone page is saved")
         check(saved_pages(project) == sample, "undo brings the page back")
 
 
@@ -167,32 +127,32 @@ def saved_pages(path):
 
 
 def make_dirty(s):
-    click(s, "shelf.panel")
-    check(wait_until(lambda: title(s).endswith(" *"), 5, s), "the document has unsaved changes")
+    s.click_settled("shelf.panel")
+    check(s.wait_until(lambda: title(s).endswith(" *"), 5), "the document has unsaved changes")
 
 
 def test_close_prompt():
     with gui.Session(EDITOR) as s:
         make_dirty(s)
-        request_close(s)
-        click(s, "prompt.cancel")
+        s.request_close(WINDOW_PROBE)
+        s.click_settled("prompt.cancel")
         s.wait_for("prompt.cancel", gone=True)
         check(s.proc.poll() is None, "Cancel keeps the editor open")
-        request_close(s)
-        click(s, "prompt.dont_save")
+        s.request_close(WINDOW_PROBE)
+        s.click_settled("prompt.dont_save")
         check(s.wait_exit(10) == 0, "Don't Save closes the editor")
 
     with gui.Session(EDITOR) as s:
         make_dirty(s)
-        request_close(s)
-        click(s, "prompt.save")
+        s.request_close(WINDOW_PROBE)
+        s.click_settled("prompt.save")
         focus_save_dialog(s)
         s.key("Escape")
         time.sleep(0.5)
         check(s.proc.poll() is None and "prompt.save" in s.layout(),
               "a cancelled save leaves the prompt and the editor open")
         project = os.path.join(OUT, "saved.vantrelo")
-        click(s, "prompt.save")
+        s.click_settled("prompt.save")
         answer_save_dialog(s, project)
         check(s.wait_exit(20) == 0, "Save & Close closes the editor after the save")
         with open(project, "rb") as f:

@@ -13,7 +13,9 @@ frame; `rect(name)` reads them (window coordinates, the window sits at 0,0).
 
 import json
 import os
+import select
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -25,22 +27,13 @@ class GuiError(RuntimeError):
     pass
 
 
-def wait_until(what, test, timeout=10):
-    """Polls `test` until it holds; fails naming `what` after `timeout` seconds."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if test():
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
-
-
-def _free_display():
-    # Above the numbers xvfb-run -a starts from, so runs side by side do not race for one.
-    for n in range(200, 500):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-    raise GuiError("no free X display number")
+def png_size(path):
+    """(width, height) of a PNG file, or None when it is missing or no PNG."""
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
 
 
 class Session:
@@ -100,23 +93,24 @@ class Session:
         time.sleep(0.3)  # the first frames reach the screen
 
     def _start_xvfb(self):
-        for _ in range(5):
-            n = _free_display()
-            self.display = f":{n}"
-            self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", self.screen, "-nolisten",
-                                          "tcp", "-noreset"], stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
-            deadline = time.time() + 10
-            while time.time() < deadline:
-                if self.xvfb.poll() is not None:
-                    break  # the number was taken after all: try the next
-                if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                    return
-                time.sleep(0.05)
-            if self.xvfb.poll() is None:
-                self.xvfb.kill()
-                self.xvfb.wait()
-        raise GuiError("Xvfb did not start")
+        # Xvfb takes the first free display itself and tells which: sessions
+        # started side by side can never end up on one server.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n") and select.select([pipe], [], [], 10)[0]:
+                chunk = pipe.read(16)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip().isdigit():
+            self._end(self.xvfb)
+            raise GuiError("Xvfb did not start")
+        self.display = f":{number.strip().decode()}"
 
     @staticmethod
     def _end(proc):
@@ -195,6 +189,16 @@ class Session:
             time.sleep(0.1)
         raise GuiError(f"control {name!r} {'still shown' if gone else 'never shown'}")
 
+    def wait_until(self, predicate, timeout=30):
+        """Whether predicate() came true within timeout seconds, poking the editor meanwhile."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if predicate():
+                return True
+            self.poke()
+            time.sleep(0.1)
+        return False
+
     def rect(self, name):
         return self.wait_for(name)
 
@@ -212,6 +216,25 @@ class Session:
     def move(self, x, y):
         self.xdotool("mousemove", "--window", self.window, int(round(x)), int(round(y)))
         time.sleep(0.05)
+
+    def click_settled(self, name):
+        """Clicks a control once it has stopped moving: a window that sizes itself
+        to its content takes a frame or two to find its place."""
+        rect = self.wait_for(name)
+        for _ in range(20):
+            time.sleep(0.25)
+            self.poke()
+            now = self.wait_for(name)
+            if now == rect:
+                break
+            rect = now
+        self.click(name)
+
+    def request_close(self, window_probe):
+        """What a window manager sends when the user closes the window (with
+        tests/smoke/window_probe)."""
+        subprocess.run([window_probe, "Vantrelo", os.path.join(self.home, "close.png"), "5"], env=self.env,
+                       capture_output=True, timeout=30)
 
     def click(self, target, button=1, pause=0.15):
         """Clicks a control by name, or a point (x, y) in window coordinates."""
@@ -249,32 +272,6 @@ class Session:
         time.sleep(0.15)
 
     # --- pictures ---------------------------------------------------------
-
-    def answer_file_dialog(self, name, file_name):
-        """Types a file name (bare: the dialog starts in the working folder) into a GTK dialog and confirms."""
-        dialog = self.wait_window(name, by="name")
-        time.sleep(0.5)
-        # GTK's completion list may take keys typed while it opens: try again until the dialog goes.
-        for _ in range(4):
-            # No window manager: the keyboard goes where the focus is put (or under the pointer).
-            self.xdotool("mousemove", "--window", dialog, 200, 60, check=False)
-            self.xdotool("windowfocus", "--sync", dialog, check=False)
-            time.sleep(0.2)
-            # The location field: the name field of a save dialog, the typed location of an open dialog.
-            self.key("ctrl+l")
-            self.key("ctrl+a")
-            self.type(file_name)
-            time.sleep(0.5)
-            self.key("Return")
-            time.sleep(0.3)
-            if self.windows(name):
-                self.key("Return")  # the first only took a completion
-            deadline = time.time() + 3
-            while time.time() < deadline and self.windows(name):
-                time.sleep(0.1)
-            if not self.windows(name):
-                return
-        raise AssertionError(f"the {name} dialog did not take the name {file_name!r}")
 
     def screenshot(self, path, window=None):
         """The editor's window (or the whole screen with window="root") as a PNG."""

@@ -2,7 +2,8 @@
 # Smoke test of the editor's window: without a display it fails with one
 # "Error: " line; on a virtual display the window appears as it should, can be
 # photographed, and a close request ends the process with status 0; the
-# scripted screenshot run writes its files and closes by itself with status 0.
+# scripted screenshot run writes its files, showing the states it should, and
+# closes by itself with status 0, also when it cannot write them.
 #
 #   editor_smoke.sh <vantrelo> <window_probe> <output folder>
 set -uo pipefail
@@ -55,28 +56,29 @@ expect "size=1440x900"
 expect "min_size=1080x700"
 expect "icon=512x512"
 expect "screenshot=1440x900"
-# Width and height of a PNG file from its header, as "WxH".
-png_size() {
-  local b
-  b=($(od -An -tu1 -j16 -N8 "$1"))
-  echo "$(( (b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3] ))x$(( (b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7] ))"
-}
-
 shots="$out/shots"
 rm -rf "$shots"
-timeout 60 "$editor" --smoke-screenshots "$shots" 2>"$out/shots.err"
+VANTRELO_FRAME_STATS=1 timeout 60 "$editor" --smoke-screenshots "$shots" 2>"$out/shots.err"
 status=$?
 [ "$status" -eq 0 ] || fail "the screenshot run ended with status $status: $(cat "$out/shots.err")"
+grep '^frame stats: ' "$out/shots.err"
+grep -v '^frame stats: ' "$out/shots.err" | grep -q 'not written' && fail "the screenshot run could not write: $(cat "$out/shots.err")"
+python3 "$(dirname "$0")/check_screenshots.py" "$probe" "$shots" >"$out/shots.txt"
+checked=$?
+grep -v '^ok ' "$out/shots.txt"
+[ $checked -eq 0 ] || fail "the screenshots do not show what they should"
+
+# A folder that cannot be made: every step still runs, the run ends with status
+# 0, and each of the five screenshots and the export is one line on stderr.
+blocked="$out/blocked"
+rm -rf "$blocked"
+: >"$blocked"
+timeout 60 "$editor" --smoke-screenshots "$blocked/shots" 2>"$out/blocked.err"
+status=$?
+[ "$status" -eq 0 ] || fail "the screenshot run into an unwritable folder ended with status $status"
+[ "$(grep -c 'not written' "$out/blocked.err")" -eq 6 ] || fail "expected six lines on stderr: $(cat "$out/blocked.err")"
 for f in 01_windows_studio_editor 02_windows_template_chooser 03_windows_asset_library \
-         04_windows_dark_zh_balloon_edit 05_windows_export_modal; do
-  [ -f "$shots/$f.png" ] || fail "the screenshot run did not write $f.png"
-  [ "$(png_size "$shots/$f.png")" = 1440x900 ] || fail "$f.png is $(png_size "$shots/$f.png"), not 1440x900"
+         04_windows_dark_zh_balloon_edit 05_windows_export_modal 07_windows_exported_comic; do
+  grep -q "$f.png" "$out/blocked.err" || fail "no line on stderr names $f.png"
 done
-[ -f "$shots/07_windows_exported_comic.png" ] || fail "the screenshot run did not export the first page"
-# The runner's screenshots keep the channel order: the light and the dark window background.
-# The canvas fills the window's centre, so the pixel is one of the page list's own
-# background, below its cards.
-pixel() { "$probe" --pixel "$1" 100 850; }
-[ "$(pixel "$shots/01_windows_studio_editor.png")" = FFFFFF ] || fail "the first screenshot is not on the light background"
-[ "$(pixel "$shots/04_windows_dark_zh_balloon_edit.png")" = 181B20 ] || fail "the dark screenshot is not on the dark background"
 echo "editor smoke test passed"

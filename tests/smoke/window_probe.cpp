@@ -3,6 +3,9 @@
 //
 //   window_probe <WM_CLASS class> <screenshot.png> <seconds to wait>
 //   window_probe --pixel <file.png> <x> <y>     prints the pixel as RRGGBB
+//   window_probe --count <file.png> <x0> <y0> <x1> <y1> <RRGGBB> <tolerance>
+//       prints "matching/total" for the pixels of [x0, x1) x [y0, y1) whose
+//       channels all lie within the tolerance of the colour
 //
 // Prints one "key=value" line per fact: title (_NET_WM_NAME), class, size,
 // min_size, icon (the first image of _NET_WM_ICON), screenshot, centre; then
@@ -12,6 +15,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,18 +77,29 @@ int channel_shift(unsigned long mask) {
 
 }  // namespace
 
-// Prints one pixel of a PNG file as RRGGBB.
-int print_pixel(const char* path, int x, int y) {
-    png_image png{};
+// A PNG file as 8-bit RGBA rows; false (with a message) when it cannot be read.
+bool read_rgba(const char* path, png_image& png, std::vector<unsigned char>& rgba) {
+    png = png_image{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path)) {
         std::fprintf(stderr, "window_probe: cannot read %s\n", path);
-        return 1;
+        return false;
     }
     png.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) || x < 0 || y < 0 ||
-        unsigned(x) >= png.width || unsigned(y) >= png.height) {
+    rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+        std::fprintf(stderr, "window_probe: cannot decode %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+// Prints one pixel of a PNG file as RRGGBB.
+int print_pixel(const char* path, int x, int y) {
+    png_image png;
+    std::vector<unsigned char> rgba;
+    if (!read_rgba(path, png, rgba)) return 1;
+    if (x < 0 || y < 0 || unsigned(x) >= png.width || unsigned(y) >= png.height) {
         std::fprintf(stderr, "window_probe: no pixel %d,%d in %s\n", x, y, path);
         return 1;
     }
@@ -93,9 +108,34 @@ int print_pixel(const char* path, int x, int y) {
     return 0;
 }
 
+// Counts the pixels of a box (clipped to the image) near one colour.
+int count_pixels(const char* path, int x0, int y0, int x1, int y1, const char* hex, int tolerance) {
+    png_image png;
+    std::vector<unsigned char> rgba;
+    if (!read_rgba(path, png, rgba)) return 1;
+    const unsigned long colour = std::strtoul(hex, nullptr, 16);
+    const int want[3] = {int(colour >> 16) & 255, int(colour >> 8) & 255, int(colour) & 255};
+    long matching = 0, total = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, int(png.height)); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, int(png.width)); ++x) {
+            const unsigned char* p = &rgba[(std::size_t(y) * png.width + unsigned(x)) * 4];
+            bool near = true;
+            for (int c = 0; c < 3; ++c) near = near && std::abs(int(p[c]) - want[c]) <= tolerance;
+            matching += near;
+            ++total;
+        }
+    }
+    std::printf("%ld/%ld\n", matching, total);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--pixel") == 0) {
         return print_pixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    if (argc == 9 && std::strcmp(argv[1], "--count") == 0) {
+        return count_pixels(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                            std::atoi(argv[6]), argv[7], std::atoi(argv[8]));
     }
     if (argc != 4) {
         std::fprintf(stderr, "usage: window_probe <class> <screenshot.png> <seconds>\n");
